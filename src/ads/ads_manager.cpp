@@ -1,0 +1,143 @@
+#include "ads/ads_manager.h"
+
+#include "platform/engine.h"
+
+namespace bw {
+
+BW_REGISTER_COMPONENT(AdsManager, "AdsManager")
+
+bool AdsManager::FirstTimeFlag = false;
+std::string AdsManager::BannerIDLoc, AdsManager::InterstitialIDLoc, AdsManager::AndroidVideoIDLoc,
+    AdsManager::GooglePackageLoc;
+std::string AdsManager::BannerPosLoc, AdsManager::AccountNameLoc;
+std::string AdsManager::IOSVideoIDLoc, AdsManager::AppleUrlLoc;
+bool AdsManager::BannerTestLoc = false;
+BannerHandle AdsManager::banner = 0;
+InterstitialHandle AdsManager::interstitial = 0;
+
+namespace {
+
+const std::vector<std::pair<std::string, int>> kSides = {{"Top", 0}, {"Bottom", 1}};
+const std::vector<std::pair<std::string, int>> kAccounts = {
+    {"Brimwick", 0}, {"Quenvale", 1}, {"Orrimath", 2}, {"Yestreny", 3},
+    {"Plumarc", 4},  {"Vintessa", 5}, {"Zorquill", 6}};
+
+std::string nameOf(const std::vector<std::pair<std::string, int>>& names, int value) {
+    for (auto& [n, v] : names)
+        if (v == value) return n;
+    return {};
+}
+
+// Class-wide calls made with no engine running (never in the game) do nothing.
+Engine* engineNow() { return Engine::current(); }
+
+}  // namespace
+
+void AdsManager::describe(TypeBuilder<AdsManager>& t) {
+    t.field("PSBannerID", &AdsManager::PSBannerID);
+    t.field("PSInterstitialID", &AdsManager::PSInterstitialID);
+    t.field("PSVideoID", &AdsManager::PSVideoID);
+    t.field("GooglePackage", &AdsManager::GooglePackage);
+    t.enumeration("BannerPosition", &AdsManager::BannerPosition, kSides);
+    t.enumeration("GameAccount", &AdsManager::GameAccount, kAccounts);
+    t.field("APBannerID", &AdsManager::APBannerID);
+    t.field("APInterstitialID", &AdsManager::APInterstitialID);
+    t.field("APVideoID", &AdsManager::APVideoID);
+    t.field("AppleURL", &AdsManager::AppleURL);
+    t.field("IOSBannerTest", &AdsManager::IOSBannerTest);
+}
+
+namespace {
+// The per-build settings come from build.json, the one source of them.
+class NoReferences : public SettingContext {
+public:
+    std::string checkSprite(const std::string&) override { return {}; }
+    std::string checkSound(const std::string&) override { return {}; }
+    void referObject(const std::string&, std::function<std::string(GameObject*)>) override {}
+};
+}  // namespace
+
+void AdsManager::awake() {
+    NoReferences ctx;
+    for (auto& [key, value] : engine().build().ads.items()) {
+        const Field* f = staticType().field(key);
+        std::string e = f ? f->set(this, value, ctx) : "unknown setting";
+        if (!e.empty()) engine().log().error("build.json: ads." + key + ": " + e);
+    }
+}
+
+void AdsManager::start() {
+    if (FirstTimeFlag) return;
+    FirstTimeFlag = true;
+    BannerPosLoc = nameOf(kSides, static_cast<int>(BannerPosition));
+    AccountNameLoc = nameOf(kAccounts, static_cast<int>(GameAccount));
+    BannerIDLoc = PSBannerID;
+    InterstitialIDLoc = PSInterstitialID;
+    AndroidVideoIDLoc = PSVideoID;
+    GooglePackageLoc = GooglePackage;
+    InitializeBanner();
+    InitializeInterstitial();
+    InitializeVideoAds();
+}
+
+AdRequest AdsManager::createAdRequest() {
+    return AdRequestBuilder().tagForChildDirectedTreatment(true).build();
+}
+
+void AdsManager::InitializeBanner() {
+    Engine* e = engineNow();
+    if (!e) return;
+    AdPosition side = BannerPosLoc == "Top" ? AdPosition::Top : AdPosition::Bottom;
+    banner = e->ads().createBanner(BannerIDLoc, BannerSize::Smart, side);
+    e->ads().loadBanner(banner, createAdRequest());
+    e->ads().showBanner(banner);
+}
+
+void AdsManager::InitializeInterstitial() {
+    Engine* e = engineNow();
+    if (!e) return;
+    interstitial = e->ads().createInterstitial(InterstitialIDLoc);
+    e->ads().loadInterstitial(interstitial, createAdRequest());
+}
+
+void AdsManager::InitializeVideoAds() {
+    Engine* e = engineNow();
+    if (e && e->video().isSupported()) e->video().initialize(AndroidVideoIDLoc, false);
+}
+
+void AdsManager::ShowInterstitial() {
+    if (Engine* e = engineNow()) e->ads().showInterstitial(interstitial);
+}
+
+void AdsManager::VisibleBanner() {
+    if (Engine* e = engineNow()) e->ads().showBanner(banner);
+}
+
+void AdsManager::HideBanner() {
+    if (Engine* e = engineNow()) e->ads().hideBanner(banner);
+}
+
+void AdsManager::ShowVideoAd() {
+    Engine* e = engineNow();
+    if (!e) return;
+    if (e->video().isReady())
+        e->video().show();
+    else
+        ShowInterstitial();
+}
+
+void AdsManager::RateUs() {
+    if (Engine* e = engineNow()) e->app().openUrl("market://details?id=" + GooglePackageLoc);
+}
+
+void AdsManager::LoadMoreFun() {
+    Engine* e = engineNow();
+    if (!e) return;
+    for (auto& [name, value] : kAccounts)
+        if (AccountNameLoc == name) {
+            e->app().openUrl("market://search?q=pub:" + name);
+            return;
+        }
+}
+
+}  // namespace bw

@@ -1,0 +1,199 @@
+#include "audio/sound_bank.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "audio/synth.h"
+
+namespace bw::audio {
+namespace {
+
+using json = nlohmann::json;
+
+// Clip names are what scenes write; keeping them to one style keeps them guessable.
+bool isClipName(std::string_view name) {
+    if (name.empty() || name[0] < 'a' || name[0] > 'z') return false;
+    return std::all_of(name.begin(), name.end(), [](char ch) {
+        return (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_';
+    });
+}
+
+// Parses a group file, refusing a key that appears twice in one object: the JSON reader would
+// otherwise keep the last one silently, and a clip defined twice is a mistake worth naming.
+bool parseStrict(std::string_view text, json& out, std::string& error) {
+    std::vector<std::set<std::string>> seen;
+    std::vector<std::string> keyAt;  // the latest key at each depth
+    std::string duplicate;
+    auto callback = [&](int depth, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::object_start) {
+            seen.emplace_back();
+        } else if (event == json::parse_event_t::object_end) {
+            if (!seen.empty()) seen.pop_back();
+        } else if (event == json::parse_event_t::key && !seen.empty()) {
+            const std::string key = parsed.get<std::string>();
+            const size_t d = static_cast<size_t>(depth);
+            if (keyAt.size() <= d) keyAt.resize(d + 1);
+            if (!seen.back().insert(key).second && duplicate.empty()) {
+                const bool inClips = keyAt.size() > 1 && keyAt[1] == "clips";
+                if (inClips && d == 2) {
+                    duplicate = "clip \"" + key + "\" is defined twice";
+                } else if (inClips && d > 2) {
+                    duplicate = "clips." + keyAt[2] + ": key \"" + key +
+                                "\" appears twice in one object";
+                } else {
+                    duplicate = "key \"" + key + "\" appears twice in one object";
+                }
+            }
+            keyAt[d] = key;
+        }
+        return true;
+    };
+    try {
+        out = json::parse(text.begin(), text.end(), callback);
+    } catch (const json::parse_error& e) {
+        error = std::string("not valid JSON: ") + e.what();
+        return false;
+    }
+    if (!duplicate.empty()) {
+        error = duplicate;
+        return false;
+    }
+    return true;
+}
+
+void putU16(std::ostream& out, std::uint16_t v) {
+    const char b[2] = {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
+    out.write(b, 2);
+}
+
+void putU32(std::ostream& out, std::uint32_t v) {
+    const char b[4] = {static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff),
+                       static_cast<char>((v >> 16) & 0xff), static_cast<char>(v >> 24)};
+    out.write(b, 4);
+}
+
+}  // namespace
+
+SoundBank::SoundBank(int sampleRate) : sampleRate_(sampleRate) {}
+
+LoadResult SoundBank::loadFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            files.push_back(entry.path());
+        }
+    }
+    if (ec) return {folder.string() + ": cannot read the sound folder (" + ec.message() + ")"};
+    std::sort(files.begin(), files.end());
+
+    SoundBank fresh(sampleRate_);
+    for (const auto& file : files) {
+        LoadResult r = fresh.addFile(file);
+        if (!r.ok()) return r;
+    }
+    clips_ = std::move(fresh.clips_);
+    return {};
+}
+
+LoadResult SoundBank::addFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string name = file.filename().string();
+    if (!in) return {name + ": cannot open " + file.string()};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return addGroup(text.str(), name);
+}
+
+LoadResult SoundBank::addGroup(std::string_view jsonText, std::string_view fileName) {
+    const std::string file(fileName);
+    std::string error;
+    json doc;
+    if (!parseStrict(jsonText, doc, error)) return {file + ": " + error};
+    if (!doc.is_object()) return {file + ": must be an object {\"clips\": {...}}"};
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it.key() != "clips" && it.key() != "comment") {
+            return {file + ": unknown key \"" + it.key() + "\" (known: clips, comment)"};
+        }
+    }
+    auto clips = doc.find("clips");
+    if (clips == doc.end() || !clips->is_object()) {
+        return {file + ": needs \"clips\": an object of clips by name"};
+    }
+
+    std::map<std::string, Entry, std::less<>> added;
+    for (auto it = clips->begin(); it != clips->end(); ++it) {
+        const std::string& name = it.key();
+        if (!isClipName(name)) {
+            return {file + ": clips." + name +
+                    ": a clip name is lower case letters, digits and _, starting with a letter"};
+        }
+        if (auto old = clips_.find(name); old != clips_.end()) {
+            return {file + ": clip \"" + name + "\" is already defined in " + old->second.file};
+        }
+        auto spec = parseClip(name, it.value(), error);
+        if (!spec) return {file + ": " + error};
+        auto clip = renderClip(*spec, sampleRate_, error);
+        if (!clip) return {file + ": " + error};
+        added[name] = Entry{std::make_shared<const Clip>(std::move(*clip)), file};
+    }
+    clips_.merge(added);
+    return {};
+}
+
+std::shared_ptr<const Clip> SoundBank::clip(std::string_view name) const {
+    auto it = clips_.find(name);
+    return it == clips_.end() ? nullptr : it->second.clip;
+}
+
+bool SoundBank::contains(std::string_view name) const { return clips_.find(name) != clips_.end(); }
+
+std::vector<std::string> SoundBank::names() const {
+    std::vector<std::string> out;
+    out.reserve(clips_.size());
+    for (const auto& [name, entry] : clips_) out.push_back(name);
+    return out;
+}
+
+bool writeWav(const std::filesystem::path& path, const Clip& clip) {
+    if (clip.channels < 1 || clip.channels > 2 || clip.frames() == 0 || clip.sampleRate <= 0) {
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary);
+    if (!out) return false;
+    const auto channels = static_cast<std::uint16_t>(clip.channels);
+    const auto rate = static_cast<std::uint32_t>(clip.sampleRate);
+    const auto dataBytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
+    out.write("RIFF", 4);
+    putU32(out, 36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    putU32(out, 16);
+    putU16(out, 1);  // PCM
+    putU16(out, channels);
+    putU32(out, rate);
+    putU32(out, rate * channels * 2);
+    putU16(out, static_cast<std::uint16_t>(channels * 2));
+    putU16(out, 16);
+    out.write("data", 4);
+    putU32(out, dataBytes);
+    std::string data;
+    data.reserve(dataBytes);
+    for (float s : clip.samples) {
+        const float c = std::clamp(s, -1.0f, 1.0f);
+        const auto v = static_cast<std::int16_t>(std::lround(c * 32767.0f));
+        const auto u = static_cast<std::uint16_t>(v);
+        data.push_back(static_cast<char>(u & 0xff));
+        data.push_back(static_cast<char>(u >> 8));
+    }
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace bw::audio

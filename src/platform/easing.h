@@ -1,0 +1,30 @@
+#pragma once
+// Easing curves by their standard names. Each maps progress 0..1 to 0..1 (overshooting where
+// the curve does: back, elastic, spring; punch comes back to 0).
+#include <optional>
+#include <string_view>
+
+namespace bw {
+
+enum class Ease {
+    Linear,
+    InSine, OutSine, InOutSine,
+    InQuad, OutQuad, InOutQuad,
+    InCubic, OutCubic, InOutCubic,
+    InQuart, OutQuart, InOutQuart,
+    InQuint, OutQuint, InOutQuint,
+    InExpo, OutExpo, InOutExpo,
+    InCirc, OutCirc, InOutCirc,
+    InBack, OutBack, InOutBack,
+    InElastic, OutElastic, InOutElastic,
+    InBounce, OutBounce, InOutBounce,
+    Spring,
+    Punch,
+};
+
+float ease(Ease curve, float t);
+// "linear", "ease-in-out-sine", "ease-out-bounce", "spring", "punch", ...
+std::optional<Ease> easeFromName(std::string_view name);
+std::string_view easeName(Ease curve);
+
+}  // namespace bw

@@ -1,0 +1,163 @@
+#include "platform/engine.h"
+
+#include <filesystem>
+
+#include "platform/scene.h"
+#include "platform/scene_loader.h"
+
+namespace bw {
+
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+Engine* Engine::current() { return gCurrent; }
+
+Engine::Engine(EngineOptions options)
+    : log_(&trace_),
+      random_(options.seed),
+      app_(std::make_unique<AppServices>(trace_, log_)),
+      ads_(trace_, log_),
+      video_(trace_, ads_),
+      audio_(std::make_unique<AudioOut>()),
+      step_(options.step) {
+    setPlatformLog(&log_);
+    gCurrent = this;
+}
+
+Engine::~Engine() {
+    scene_.reset();
+    if (&platformLog() == &log_) setPlatformLog(nullptr);
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+std::string Engine::loadContent(const std::string& assetsDir) {
+    namespace fs = std::filesystem;
+    if (!fs::is_directory(assetsDir)) return assetsDir + ": no such content folder";
+    if (auto e = build_.load(assetsDir + "/build.json"); !e.empty()) return e;
+    ads_.setLoadSeconds(build_.adLoadSeconds);
+    video_.setSupported(build_.videoSupported);
+    video_.setReady(build_.videoReady);
+    if (auto e = sprites_.load(assetsDir + "/sprites"); !e.empty()) return e;
+    if (auto e = sounds_.load(assetsDir + "/sounds"); !e.empty()) return e;
+    library_.setFolder(assetsDir + "/scenes");
+    // Every scene of the build is checked now, so a bad file never surfaces in the middle of play.
+    for (const auto& name : build_.scenes) {
+        nlohmann::json file;
+        if (auto e = library_.read(name, file); !e.empty()) return e;
+        Scene probe(*this, name);
+        probe.beginLoading();
+        if (auto e = buildScene(probe, file, name + ".json"); !e.empty()) return e;
+    }
+    return {};
+}
+
+void Engine::requestScene(std::string_view name) {
+    if (!build_.hasScene(std::string(name))) {
+        log_.error("scene '" + std::string(name) + "' is not in the build");
+        return;
+    }
+    pending_ = std::string(name);
+}
+
+void Engine::swapScene(std::unique_ptr<Scene> next) {
+    // The old scene goes whole: objects, components, routines and tweens.
+    scene_.reset();
+    pointer_.reset();
+    physics_.reset();
+    audio_->stopAll();
+    scene_ = std::move(next);
+}
+
+std::string Engine::loadSceneFromJson(std::string_view name, const nlohmann::json& file,
+                                      std::string_view fileName) {
+    auto next = std::make_unique<Scene>(*this, std::string(name));
+    next->beginLoading();
+    if (auto e = buildScene(*next, file, fileName); !e.empty()) return e;
+    swapScene(std::move(next));
+    trace_.event("scene", {{"name", name}});
+    scene_->finishLoading();
+    return {};
+}
+
+std::string Engine::loadSceneNow(std::string_view name) {
+    nlohmann::json file;
+    if (auto e = library_.read(name, file); !e.empty()) return e;
+    return loadSceneFromJson(name, file, std::string(name) + ".json");
+}
+
+Scene& Engine::newScene(std::string_view name) {
+    swapScene(std::make_unique<Scene>(*this, std::string(name)));
+    trace_.event("scene", {{"name", name}});
+    scene_->beginLoading();
+    return *scene_;
+}
+
+void Engine::updateClocks() {
+    trace_.setClock(frame_, time());
+    ads_.tick(time());
+    if (scene_) scene_->routines().setNow(frame_, time(), realTime());
+}
+
+void Engine::frame() {
+    ++frame_;
+    updateClocks();
+    if (pending_) {
+        std::string name = std::move(*pending_);
+        pending_.reset();
+        if (auto e = loadSceneNow(name); !e.empty()) log_.error(e);
+        updateClocks();
+    }
+    if (!scene_) return;
+    Scene& s = *scene_;
+    s.runStarts(frame_);
+    input_.beginFrame();
+    physics_.simulate(s, time());
+    pointer_.dispatch(*this);
+    s.runUpdates();
+    s.routines().resumeDue();
+    s.tweens().step(step_);
+    s.endOfFrame();
+}
+
+bool Engine::invoke(ObjectRef target, std::string_view op, const Arg& arg) {
+    GameObject* o = target.get();
+    if (trace_.wanted()) {
+        nlohmann::json a;
+        if (arg.kind == ArgKind::Int)
+            a = arg.number;
+        else if (arg.kind == ArgKind::Object)
+            a = arg.object ? nlohmann::json(arg.object->name()) : nlohmann::json("(gone)");
+        trace_.event("send", {{"target", o ? o->name() : std::string("(none)")}, {"op", op}, {"arg", a}});
+    }
+    if (!o) {
+        log_.error("cannot send '" + std::string(op) + "': the target object is gone");
+        return false;
+    }
+    // Collect first: an operation may add components to the object.
+    std::vector<std::pair<Ref<Component>, const Operation*>> receivers;
+    for (auto& c : o->components()) {
+        if (c->removed()) continue;
+        if (const Operation* operation = c->type().operation(op)) receivers.emplace_back(c.get(), operation);
+    }
+    if (receivers.empty()) {
+        log_.error("no component of '" + o->name() + "' has an operation '" + std::string(op) + "'");
+        return false;
+    }
+    bool any = false;
+    for (auto& [ref, operation] : receivers) {
+        if (operation->kind != arg.kind) {
+            log_.error("operation '" + std::string(op) + "' of " + std::string(ref->typeName()) + " takes " +
+                       std::string(argKindName(operation->kind)) + ", not " +
+                       std::string(argKindName(arg.kind)));
+            continue;
+        }
+        if (Component* c = ref.get()) {
+            operation->call(*c, arg);
+            any = true;
+        }
+    }
+    return any;
+}
+
+}  // namespace bw

@@ -1,0 +1,164 @@
+#include "platform/game_object.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/scene.h"
+
+namespace bw {
+
+SlotTable<GameObject>& objectTable() {
+    static SlotTable<GameObject> table;
+    return table;
+}
+
+ObjectRef::ObjectRef(const GameObject* object)
+    : id_(object ? object->handleId() : SlotTable<GameObject>::Id{}) {}
+
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
+    id_ = objectTable().add(this);
+}
+
+GameObject::~GameObject() {
+    for (auto& c : components_) componentTable().release(c->id_);
+    objectTable().release(id_);
+}
+
+Engine& GameObject::engine() const { return scene_->engine(); }
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return !destroyed_;
+}
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = active;
+    refreshActive(was);
+}
+
+void GameObject::refreshActive(bool wasActive) {
+    bool now = activeInHierarchy();
+    if (wasActive == now) return;
+    scene_->activeChanged(*this, now);
+}
+
+void GameObject::destroy() {
+    if (destroyed_) return;
+    scene_->destroyObject(*this);
+}
+
+void GameObject::detachChild(GameObject* child) {
+    children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+}
+
+void GameObject::setParent(GameObject* parent, bool keepWorld) {
+    if (parent == parent_ || parent == this) return;
+    for (GameObject* p = parent; p; p = p->parent_)
+        if (p == this) return;  // would make a loop
+    bool was = activeInHierarchy();
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossyScale();
+    if (parent_)
+        parent_->detachChild(this);
+    else
+        scene_->detachRoot(this);
+    parent_ = parent;
+    if (parent_)
+        parent_->children_.push_back(this);
+    else
+        scene_->attachRoot(this);
+    scene_->hierarchyChanged();
+    if (keepWorld) {
+        setPosition(wp);
+        setRotation(wr);
+        setLossyScale(ws);
+    }
+    refreshActive(was);
+}
+
+Vec3 GameObject::localEuler() const {
+    return {normalizeAngle(localEuler_.x), normalizeAngle(localEuler_.y),
+            normalizeAngle(localEuler_.z)};
+}
+
+void GameObject::setLocalEuler(Vec3 degrees) { localEuler_ = degrees; }
+
+Mat4 GameObject::localMatrix() const {
+    return Mat4::trs(localPosition_, Quat::fromEuler(localEuler_), localScale_);
+}
+
+Mat4 GameObject::worldMatrix() const {
+    Mat4 m = localMatrix();
+    for (const GameObject* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
+    return m;
+}
+
+Vec3 GameObject::position() const {
+    return parent_ ? parent_->worldMatrix().transformPoint(localPosition_) : localPosition_;
+}
+
+void GameObject::setPosition(Vec3 world) {
+    if (!parent_) {
+        localPosition_ = world;
+        return;
+    }
+    Mat4 inv;
+    if (parent_->worldMatrix().inverse(inv)) localPosition_ = inv.transformPoint(world);
+}
+
+Quat GameObject::rotation() const {
+    Quat q = Quat::fromEuler(localEuler_);
+    for (const GameObject* p = parent_; p; p = p->parent_) q = Quat::fromEuler(p->localEuler_) * q;
+    return q;
+}
+
+void GameObject::setRotation(Quat world) {
+    Quat local = parent_ ? parent_->rotation().conjugate() * world : world;
+    localEuler_ = local.toEuler();
+}
+
+void GameObject::setEuler(Vec3 worldDegrees) {
+    if (!parent_) {
+        localEuler_ = worldDegrees;
+        return;
+    }
+    setRotation(Quat::fromEuler(worldDegrees));
+}
+
+Vec3 GameObject::lossyScale() const {
+    Vec3 s = localScale_;
+    for (const GameObject* p = parent_; p; p = p->parent_) s = scale(p->localScale_, s);
+    return s;
+}
+
+void GameObject::setLossyScale(Vec3 world) {
+    Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
+    auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
+    localScale_ = {div(world.x, ps.x), div(world.y, ps.y), div(world.z, ps.z)};
+}
+
+Component* GameObject::addByType(const TypeInfo& type) {
+    auto c = type.make();
+    Component* raw = c.get();
+    attach(std::move(c));
+    return raw;
+}
+
+void GameObject::attach(std::unique_ptr<Component> component, bool runHooks) {
+    Component* c = component.get();
+    c->object_ = this;
+    c->id_ = componentTable().add(c);
+    components_.push_back(std::move(component));
+    if (runHooks) scene_->componentAttached(*c);
+}
+
+void GameObject::remove(Component* component) {
+    if (!component || component->removed_ || &component->object() != this) return;
+    scene_->removeComponent(*component);
+}
+
+}  // namespace bw

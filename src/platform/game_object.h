@@ -1,0 +1,115 @@
+#pragma once
+// A named node of a scene: transform, hierarchy, active flag, tag and components.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace bw {
+
+class Scene;
+
+class GameObject {
+public:
+    GameObject(Scene& scene, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    Scene& scene() const { return *scene_; }
+    Engine& engine() const;
+    ObjectRef ref() const { return ObjectRef(id_); }
+    SlotTable<GameObject>::Id handleId() const { return id_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+
+    // Active state: its own flag, and whether it and every parent are on.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+    bool destroyed() const { return destroyed_; }
+    // Goes at the end of the frame, with its children; handles read empty at once.
+    void destroy();
+
+    // Hierarchy. Re-parenting keeps the world position, rotation and scale unless told not to.
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    void setParent(GameObject* parent, bool keepWorld = true);
+
+    // Transform. Euler angles are degrees; reading one gives it in [0, 360).
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    Vec3 localEuler() const;
+    void setLocalEuler(Vec3 degrees);
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Quat rotation() const;
+    Vec3 euler() const { return rotation().toEuler(); }
+    void setEuler(Vec3 worldDegrees);
+    void setRotation(Quat world);
+    Vec3 lossyScale() const;
+    void setLossyScale(Vec3 world);
+
+    Mat4 localMatrix() const;
+    Mat4 worldMatrix() const;
+
+    // Components. Lookups skip components that were removed this frame.
+    template <class T>
+    T* get() const {
+        for (auto& c : components_)
+            if (!c->removed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getAll() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (!c->removed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    template <class T, class... Args>
+    T* add(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        attach(std::move(c));
+        return raw;
+    }
+    Component* addByType(const TypeInfo& type);
+    // Takes effect at the end of the frame; the component counts as gone for lookups at once.
+    void remove(Component* component);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Attaches a component made elsewhere (the scene loader, copies).
+    void attach(std::unique_ptr<Component> component, bool runHooks = true);
+
+private:
+    friend class Scene;
+    void refreshActive(bool wasActive);
+    void detachChild(GameObject* child);
+
+    Scene* scene_;
+    SlotTable<GameObject>::Id id_{};
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    Vec3 localPosition_{};
+    Vec3 localEuler_{};
+    Vec3 localScale_{1, 1, 1};
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace bw

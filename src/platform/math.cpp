@@ -1,0 +1,102 @@
+#include "platform/math.h"
+
+namespace bw {
+
+float normalizeAngle(float degrees) {
+    float a = std::fmod(degrees, 360.0f);
+    if (a < 0) a += 360.0f;
+    if (a >= 360.0f) a -= 360.0f;
+    // Rounding noise right below a full turn reads as 0, as a person would expect.
+    if (360.0f - a < 1e-4f) a = 0.0f;
+    return a;
+}
+
+Vec3 Quat::rotate(Vec3 v) const {
+    Vec3 q{x, y, z};
+    Vec3 t = 2.0f * cross(q, v);
+    return v + w * t + cross(q, t);
+}
+
+Quat Quat::fromEuler(Vec3 d) {
+    auto axis = [](float deg, Vec3 a) {
+        float h = deg * kDegToRad * 0.5f;
+        float s = std::sin(h);
+        return Quat{a.x * s, a.y * s, a.z * s, std::cos(h)};
+    };
+    Quat qx = axis(d.x, {1, 0, 0});
+    Quat qy = axis(d.y, {0, 1, 0});
+    Quat qz = axis(d.z, {0, 0, 1});
+    return qy * qx * qz;
+}
+
+Vec3 Quat::toEuler() const {
+    // Inverse of fromEuler's y * x * z order.
+    float sinX = 2.0f * (w * x - y * z);
+    sinX = std::fmax(-1.0f, std::fmin(1.0f, sinX));
+    float ex, ey, ez;
+    if (std::fabs(sinX) > 0.99999f) {
+        ex = std::copysign(kPi / 2, sinX);
+        // Gimbal lock: fold the whole turn into y.
+        ey = 2.0f * std::atan2(y, w);
+        ez = 0.0f;
+    } else {
+        ex = std::asin(sinX);
+        ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
+        ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
+    }
+    return {normalizeAngle(ex * kRadToDeg), normalizeAngle(ey * kRadToDeg),
+            normalizeAngle(ez * kRadToDeg)};
+}
+
+Mat4 Mat4::trs(Vec3 t, Quat r, Vec3 s) {
+    Mat4 out;
+    out.setColumn(0, r.rotate({1, 0, 0}) * s.x);
+    out.setColumn(1, r.rotate({0, 1, 0}) * s.y);
+    out.setColumn(2, r.rotate({0, 0, 1}) * s.z);
+    out.setColumn(3, t);
+    return out;
+}
+
+Mat4 operator*(const Mat4& a, const Mat4& b) {
+    Mat4 out;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            float v = 0;
+            for (int k = 0; k < 4; ++k) v += a.at(r, k) * b.at(k, c);
+            out.at(r, c) = v;
+        }
+    return out;
+}
+
+Vec3 Mat4::transformPoint(Vec3 p) const {
+    return {at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3),
+            at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3),
+            at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3)};
+}
+
+Vec3 Mat4::transformVector(Vec3 v) const {
+    return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z,
+            at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
+            at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z};
+}
+
+bool Mat4::inverse(Mat4& out) const {
+    Vec3 c0 = column(0), c1 = column(1), c2 = column(2);
+    Vec3 r0 = cross(c1, c2), r1 = cross(c2, c0), r2 = cross(c0, c1);
+    float det = dot(c0, r0);
+    if (std::fabs(det) < 1e-12f) return false;
+    float inv = 1.0f / det;
+    out = Mat4{};
+    // Rows of the inverse linear part are the cross products over the determinant.
+    for (int c = 0; c < 3; ++c) {
+        out.at(0, c) = r0[c] * inv;
+        out.at(1, c) = r1[c] * inv;
+        out.at(2, c) = r2[c] * inv;
+    }
+    Vec3 t = column(3);
+    Vec3 it = out.transformVector(t);
+    out.setColumn(3, -it);
+    return true;
+}
+
+}  // namespace bw

@@ -1,0 +1,97 @@
+#pragma once
+// The objects of one loaded scene, their lifecycle, and the order in which the frame visits them.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/game_object.h"
+#include "platform/routine.h"
+#include "platform/tween.h"
+
+namespace bw {
+
+class Camera;
+
+class Scene {
+public:
+    Scene(Engine& engine, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine& engine() const { return *engine_; }
+    const std::string& name() const { return name_; }
+
+    GameObject* create(std::string name, GameObject* parent = nullptr);
+    // A copy of a template object at the scene root: transform, tag, active flag, components.
+    GameObject* instantiate(const GameObject& original);
+
+    // First active object of that name, in file order, depth first; copies come after.
+    // Logs one error line when there is none.
+    GameObject* find(std::string_view name) const;
+    // The same without the error line.
+    GameObject* tryFind(std::string_view name) const;
+    // Any object of that name, active or not (scene files, tests and checks).
+    GameObject* findAny(std::string_view name) const;
+    // The object and its component T; one error line when either is missing.
+    template <class T>
+    T* findComponent(std::string_view name) const {
+        GameObject* o = find(name);
+        if (!o) return nullptr;
+        T* c = o->get<T>();
+        if (!c) missingComponent(*o, T::staticType().name);
+        return c;
+    }
+    void missingComponent(const GameObject& o, std::string_view type) const;
+
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    // Every live object, depth first in file order.
+    const std::vector<GameObject*>& ordered() const;
+    Camera* mainCamera() const;
+
+    TweenService& tweens() { return tweens_; }
+    RoutineScheduler& routines() { return routines_; }
+
+    // Frame phases.
+    void runStarts(int64_t frame);
+    void runUpdates();
+    void endOfFrame();
+
+    // Called by objects and components.
+    void componentAttached(Component& c);
+    void componentEnabledChanged(Component& c, bool enabled);
+    void activeChanged(GameObject& o, bool active);
+    void removeComponent(Component& c);
+    void destroyObject(GameObject& o);
+    void attachRoot(GameObject* o);
+    void detachRoot(GameObject* o);
+    void hierarchyChanged() { orderDirty_ = true; }
+    // While a scene file is built no hook runs; finishing runs the awake hooks, then the enable
+    // hooks, in file order.
+    void beginLoading() { loading_ = true; }
+    void finishLoading();
+    int64_t frame() const;
+
+private:
+    void enableHooks(Component& c);
+    void disableHooks(Component& c);
+    void markEligible(Component& c);
+    void visit(GameObject* o, std::vector<GameObject*>& out) const;
+
+    Engine* engine_;
+    std::string name_;
+    std::vector<std::unique_ptr<GameObject>> owned_;
+    std::vector<GameObject*> roots_;
+    mutable std::vector<GameObject*> ordered_;
+    mutable bool orderDirty_ = true;
+    std::vector<Component*> pendingComponents_;
+    std::vector<GameObject*> pendingObjects_;
+    bool loading_ = false;
+    // Declared last: routines and tweens go first when the scene is torn down.
+    TweenService tweens_;
+    RoutineScheduler routines_;
+};
+
+}  // namespace bw

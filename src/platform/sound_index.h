@@ -1,0 +1,21 @@
+#pragma once
+// The names of the clips of the sound bank, so scenes can be checked against it.
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace bw {
+
+class SoundIndex {
+public:
+    // Reads the clip names of every *.json file of the folder. Returns an error text, or empty.
+    std::string load(const std::string& soundsDir);
+    void add(std::string name) { names_.insert(std::move(name)); }
+    bool has(std::string_view name) const { return names_.count(std::string(name)) > 0; }
+    size_t size() const { return names_.size(); }
+
+private:
+    std::set<std::string> names_;
+};
+
+}  // namespace bw

@@ -1,0 +1,67 @@
+#include "platform/sprite_catalogue.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+namespace bw {
+
+namespace fs = std::filesystem;
+
+bool SpriteCatalogue::add(SpriteInfo info) {
+    if (byName_.count(info.name)) return false;
+    byName_[info.name] = static_cast<int>(sprites_.size());
+    sprites_.push_back(std::move(info));
+    return true;
+}
+
+int SpriteCatalogue::idOf(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? -1 : it->second;
+}
+
+const SpriteInfo* SpriteCatalogue::get(int id) const {
+    return id >= 0 && id < static_cast<int>(sprites_.size()) ? &sprites_[id] : nullptr;
+}
+
+std::string SpriteCatalogue::load(const std::string& spritesDir) {
+    std::error_code ec;
+    if (!fs::is_directory(spritesDir, ec)) return spritesDir + ": no sprite folder";
+    std::vector<fs::path> files;
+    for (auto& e : fs::recursive_directory_iterator(spritesDir, ec))
+        if (e.is_regular_file() && e.path().filename() == "catalogue.json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (auto& file : files) {
+        std::ifstream in(file);
+        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        std::string where = file.string();
+        if (j.is_discarded() || !j.is_object() || !j.contains("sprites") || !j["sprites"].is_object())
+            return where + ": not a catalogue (expected {\"sprites\": {...}})";
+        for (auto& [name, s] : j["sprites"].items()) {
+            std::string at = where + ": sprites." + name;
+            if (!s.is_object() || !s.contains("file") || !s["file"].is_string())
+                return at + ": needs a \"file\"";
+            SpriteInfo info;
+            info.name = name;
+            info.file = (file.parent_path() / s["file"].get<std::string>()).string();
+            auto pair = [&](const char* key, Vec2& out) -> std::string {
+                if (!s.contains(key)) return {};
+                const auto& v = s[key];
+                if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+                    return at + "." + key + ": expected two numbers";
+                out = {v[0].get<float>(), v[1].get<float>()};
+                return {};
+            };
+            if (auto e = pair("size", info.size); !e.empty()) return e;
+            if (auto e = pair("pivot", info.pivot); !e.empty()) return e;
+            if (info.size.x <= 0 || info.size.y <= 0) return at + ".size: must be positive";
+            if (!fs::exists(info.file)) return at + ".file: " + info.file + " does not exist";
+            if (!add(std::move(info))) return at + ": the name is used by another catalogue";
+        }
+    }
+    return {};
+}
+
+}  // namespace bw

@@ -1,0 +1,38 @@
+#pragma once
+// The trace: one JSON object a line for every event a run makes (scene loads, log lines,
+// invocations, sounds, effects, ads, URLs). The headless runner checks runs against it.
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace bw {
+
+class Trace {
+public:
+    using Listener = std::function<void(const nlohmann::json&)>;
+
+    // Where the lines go; none by default.
+    void setStream(std::ostream* out) { out_ = out; }
+    void addListener(Listener l) { listeners_.push_back(std::move(l)); }
+    bool wanted() const { return out_ || !listeners_.empty(); }
+
+    void setClock(int64_t frame, double time) {
+        frame_ = frame;
+        time_ = time;
+    }
+    // Adds ev, t and frame to the fields and writes the line.
+    void event(std::string_view kind, nlohmann::json fields = nlohmann::json::object());
+
+private:
+    std::ostream* out_ = nullptr;
+    std::vector<Listener> listeners_;
+    int64_t frame_ = 0;
+    double time_ = 0;
+};
+
+}  // namespace bw

@@ -1,0 +1,170 @@
+#include "platform/type_info.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/camera.h"
+#include "platform/game_object.h"
+
+namespace bw {
+
+const Field* TypeInfo::field(std::string_view n) const {
+    for (auto& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+const Operation* TypeInfo::operation(std::string_view n) const {
+    for (auto& o : operations)
+        if (o.name == n) return &o;
+    return nullptr;
+}
+
+TypeRegistry& TypeRegistry::instance() {
+    static TypeRegistry r;
+    return r;
+}
+
+void TypeRegistry::add(const TypeInfo* info) { types_[info->name] = info; }
+
+const TypeInfo* TypeRegistry::find(std::string_view name) const {
+    auto it = types_.find(name);
+    return it == types_.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::all() const {
+    std::vector<const TypeInfo*> out;
+    for (auto& [n, t] : types_) out.push_back(t);
+    return out;
+}
+
+std::string_view argKindName(ArgKind kind) {
+    switch (kind) {
+        case ArgKind::None: return "no argument";
+        case ArgKind::Int: return "an int";
+        case ArgKind::Object: return "a scene object";
+    }
+    return "?";
+}
+
+namespace settings {
+
+namespace {
+std::string typeName(const Json& v) {
+    if (v.is_null()) return "null";
+    if (v.is_boolean()) return "a boolean";
+    if (v.is_number()) return "a number";
+    if (v.is_string()) return "a string";
+    if (v.is_array()) return "a list";
+    return "an object";
+}
+std::string expected(const char* what, const Json& v) {
+    return std::string("expected ") + what + ", got " + typeName(v);
+}
+std::string floats(float* out, size_t n, const Json& v, const char* what) {
+    if (!v.is_array() || v.size() != n) return expected(what, v);
+    for (size_t i = 0; i < n; ++i) {
+        if (!v[i].is_number()) return expected(what, v);
+        out[i] = v[i].get<float>();
+        if (!std::isfinite(out[i])) return expected(what, v);
+    }
+    return {};
+}
+}  // namespace
+
+std::string read(int& out, const Json& v) {
+    if (!v.is_number_integer()) return expected("a whole number", v);
+    auto n = v.get<int64_t>();
+    if (n < INT32_MIN || n > INT32_MAX) return "the number is out of range";
+    out = static_cast<int>(n);
+    return {};
+}
+
+std::string read(float& out, const Json& v) {
+    if (!v.is_number()) return expected("a number", v);
+    out = v.get<float>();
+    if (!std::isfinite(out)) return "the number is out of range";
+    return {};
+}
+
+std::string read(bool& out, const Json& v) {
+    if (!v.is_boolean()) return expected("true or false", v);
+    out = v.get<bool>();
+    return {};
+}
+
+std::string read(std::string& out, const Json& v) {
+    if (!v.is_string()) return expected("a string", v);
+    out = v.get<std::string>();
+    return {};
+}
+
+std::string read(Vec2& out, const Json& v) {
+    float f[2];
+    if (auto e = floats(f, 2, v, "two numbers [x, y]"); !e.empty()) return e;
+    out = {f[0], f[1]};
+    return {};
+}
+
+std::string read(Vec3& out, const Json& v) {
+    float f[3];
+    if (auto e = floats(f, 3, v, "three numbers [x, y, z]"); !e.empty()) return e;
+    out = {f[0], f[1], f[2]};
+    return {};
+}
+
+std::string read(Color& out, const Json& v) {
+    float f[4];
+    if (auto e = floats(f, 4, v, "four numbers [r, g, b, a]"); !e.empty()) return e;
+    out = {f[0], f[1], f[2], f[3]};
+    return {};
+}
+
+std::string readStrings(std::vector<std::string>& out, const Json& v) {
+    if (!v.is_array()) return expected("a list of names", v);
+    out.clear();
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_string()) return "[" + std::to_string(i) + "]: " + expected("a name", v[i]);
+        out.push_back(v[i].get<std::string>());
+    }
+    return {};
+}
+
+std::string readEnum(int& out, const Json& v, const std::vector<std::pair<std::string, int>>& names) {
+    std::string list;
+    for (auto& [n, value] : names) list += (list.empty() ? "" : ", ") + n;
+    if (!v.is_string()) return expected(("one of " + list).c_str(), v);
+    for (auto& [n, value] : names)
+        if (n == v.get<std::string>()) {
+            out = value;
+            return {};
+        }
+    return "'" + v.get<std::string>() + "' is not one of " + list;
+}
+
+std::string readRecordFloat(float& out, const Json& record, const std::string& key) {
+    if (!record.contains(key)) return {};
+    if (auto e = read(out, record[key]); !e.empty()) return key + ": " + e;
+    return {};
+}
+
+std::string unknownKeys(const Json& record, const std::vector<std::string>& known) {
+    if (!record.is_object()) return expected("an object", record);
+    for (auto& [k, v] : record.items()) {
+        (void)v;
+        if (std::find(known.begin(), known.end(), k) == known.end()) return k + ": unknown setting";
+    }
+    return {};
+}
+
+std::string fillCamera(Ref<Camera>& out, GameObject* object) {
+    Camera* c = object ? object->get<Camera>() : nullptr;
+    if (!c) return "'" + (object ? object->name() : std::string("?")) + "' has no Camera";
+    out = Ref<Camera>(c);
+    return {};
+}
+
+}  // namespace settings
+}  // namespace bw

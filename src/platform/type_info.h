@@ -1,0 +1,222 @@
+#pragma once
+// What the engine knows of a component class: its name, how to make one, the settings a scene
+// file may give it and the operations that may be invoked on it by name.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/math.h"
+#include "platform/operation.h"
+
+namespace bw {
+
+class Camera;
+template <class T>
+class Ref;
+
+// Looks up what a setting refers to while a scene file is read.
+class SettingContext {
+public:
+    virtual ~SettingContext() = default;
+    // Error text, or empty when the name is fine.
+    virtual std::string checkSprite(const std::string& name) = 0;
+    virtual std::string checkSound(const std::string& name) = 0;
+    // The reference is filled once every object of the file exists.
+    virtual void referObject(const std::string& name, std::function<std::string(GameObject*)> fill) = 0;
+};
+
+using Json = nlohmann::json;
+
+struct Field {
+    std::string name;
+    // Writes the value into the object at `target`; returns an error text, or empty.
+    std::function<std::string(void* target, const Json& value, SettingContext& ctx)> set;
+};
+
+// Fields of a plain record (a setting made of named numbers, such as a rectangle).
+template <class R>
+struct RecordFields {
+    std::vector<std::pair<std::string, float R::*>> floats;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> make;
+    std::vector<Field> fields;
+    std::vector<Operation> operations;
+
+    const Field* field(std::string_view n) const;
+    const Operation* operation(std::string_view n) const;
+};
+
+namespace settings {
+std::string read(int& out, const Json& v);
+std::string read(float& out, const Json& v);
+std::string read(bool& out, const Json& v);
+std::string read(std::string& out, const Json& v);
+std::string read(Vec2& out, const Json& v);
+std::string read(Vec3& out, const Json& v);
+std::string read(Color& out, const Json& v);
+std::string readStrings(std::vector<std::string>& out, const Json& v);
+std::string readEnum(int& out, const Json& v, const std::vector<std::pair<std::string, int>>& names);
+std::string readRecordFloat(float& out, const Json& record, const std::string& key);
+std::string unknownKeys(const Json& record, const std::vector<std::string>& known);
+std::string fillCamera(Ref<Camera>& out, GameObject* object);
+}  // namespace settings
+
+// Collects a class's fields and operations in its describe function.
+template <class C>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class V>
+    void field(std::string name, V C::*member) {
+        info_.fields.push_back({std::move(name), [member](void* t, const Json& v, SettingContext&) {
+                                    return settings::read(static_cast<C*>(t)->*member, v);
+                                }});
+    }
+    void sprite(std::string name, std::string C::*member) {
+        info_.fields.push_back(
+            {std::move(name), [member](void* t, const Json& v, SettingContext& ctx) {
+                 std::string& out = static_cast<C*>(t)->*member;
+                 if (auto e = settings::read(out, v); !e.empty()) return e;
+                 return out.empty() ? std::string{} : ctx.checkSprite(out);
+             }});
+    }
+    void spriteList(std::string name, std::vector<std::string> C::*member) {
+        info_.fields.push_back(
+            {std::move(name), [member](void* t, const Json& v, SettingContext& ctx) {
+                 auto& out = static_cast<C*>(t)->*member;
+                 if (auto e = settings::readStrings(out, v); !e.empty()) return e;
+                 for (size_t i = 0; i < out.size(); ++i)
+                     if (auto e = ctx.checkSprite(out[i]); !e.empty())
+                         return "[" + std::to_string(i) + "]: " + e;
+                 return std::string{};
+             }});
+    }
+    void sound(std::string name, std::string C::*member) {
+        info_.fields.push_back(
+            {std::move(name), [member](void* t, const Json& v, SettingContext& ctx) {
+                 std::string& out = static_cast<C*>(t)->*member;
+                 if (auto e = settings::read(out, v); !e.empty()) return e;
+                 return out.empty() ? std::string{} : ctx.checkSound(out);
+             }});
+    }
+    void object(std::string name, ObjectRef C::*member) {
+        info_.fields.push_back({std::move(name), [member](void* t, const Json& v, SettingContext& ctx) {
+                                    std::string n;
+                                    if (auto e = settings::read(n, v); !e.empty()) return e;
+                                    if (n.empty()) return std::string{};
+                                    C* self = static_cast<C*>(t);
+                                    ctx.referObject(n, [self, member](GameObject* o) {
+                                        self->*member = ObjectRef(o);
+                                        return std::string{};
+                                    });
+                                    return std::string{};
+                                }});
+    }
+    void camera(std::string name, Ref<Camera> C::*member) {
+        info_.fields.push_back({std::move(name), [member](void* t, const Json& v, SettingContext& ctx) {
+                                    std::string n;
+                                    if (auto e = settings::read(n, v); !e.empty()) return e;
+                                    if (n.empty()) return std::string{};
+                                    C* self = static_cast<C*>(t);
+                                    ctx.referObject(n, [self, member](GameObject* o) {
+                                        return settings::fillCamera(self->*member, o);
+                                    });
+                                    return std::string{};
+                                }});
+    }
+    template <class E>
+    void enumeration(std::string name, E C::*member, std::vector<std::pair<std::string, int>> names) {
+        info_.fields.push_back(
+            {std::move(name), [member, names](void* t, const Json& v, SettingContext&) {
+                 int value = 0;
+                 if (auto e = settings::readEnum(value, v, names); !e.empty()) return e;
+                 static_cast<C*>(t)->*member = static_cast<E>(value);
+                 return std::string{};
+             }});
+    }
+    template <class R>
+    void record(std::string name, R C::*member, RecordFields<R> fields) {
+        info_.fields.push_back(
+            {std::move(name), [member, fields](void* t, const Json& v, SettingContext&) {
+                 std::vector<std::string> known;
+                 for (auto& f : fields.floats) known.push_back(f.first);
+                 if (auto e = settings::unknownKeys(v, known); !e.empty()) return e;
+                 R& out = static_cast<C*>(t)->*member;
+                 for (auto& [key, ptr] : fields.floats)
+                     if (auto e = settings::readRecordFloat(out.*ptr, v, key); !e.empty()) return e;
+                 return std::string{};
+             }});
+    }
+    template <auto Fn>
+    void op(std::string name) {
+        info_.operations.push_back(makeOperation<Fn>(std::move(name)));
+    }
+    // Takes over the fields and operations of a base class.
+    template <class Base>
+    void inherit() {
+        TypeBuilder<Base> base(info_);
+        Base::describe(base);
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+// Every component class registers itself here, so scene files can name it.
+class TypeRegistry {
+public:
+    static TypeRegistry& instance();
+    void add(const TypeInfo* info);
+    const TypeInfo* find(std::string_view name) const;
+    std::vector<const TypeInfo*> all() const;
+
+private:
+    std::map<std::string, const TypeInfo*, std::less<>> types_;
+};
+
+template <class C>
+TypeInfo buildTypeInfo(std::string name) {
+    TypeInfo info;
+    info.name = std::move(name);
+    info.make = [] { return std::make_unique<C>(); };
+    TypeBuilder<C> b(info);
+    C::describe(b);
+    return info;
+}
+
+}  // namespace bw
+
+// Inside a component class: declares its type information.
+#define BW_COMPONENT(Class)                                          \
+public:                                                              \
+    static const ::bw::TypeInfo& staticType();                      \
+    const ::bw::TypeInfo& type() const override { return staticType(); } \
+    static void describe(::bw::TypeBuilder<Class>& t);               \
+    std::unique_ptr<::bw::Component> clone() const override {        \
+        return ::bw::cloneComponent<Class>(*this);                   \
+    }                                                                \
+                                                                     \
+private:
+
+// In the component's source: defines its type information and registers it.
+#define BW_REGISTER_COMPONENT(Class, Name)                                       \
+    const ::bw::TypeInfo& Class::staticType() {                                  \
+        static const ::bw::TypeInfo info = ::bw::buildTypeInfo<Class>(Name);     \
+        return info;                                                             \
+    }                                                                            \
+    namespace {                                                                  \
+    const bool registered_##Class = [] {                                         \
+        ::bw::TypeRegistry::instance().add(&Class::staticType());                \
+        return true;                                                             \
+    }();                                                                         \
+    }
