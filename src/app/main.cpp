@@ -1,7 +1,124 @@
-// bikeworks: the desktop game, or with --headless the runner that plays scripts.
+// bikeworks: the desktop game, or with --headless the runner that plays input scripts.
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <sstream>
 
-int main(int, char**) {
-    std::cerr << "bikeworks: not built yet\n";
+#include "core/game_state_fields.h"
+#include "platform/engine.h"
+#include "runner/options.h"
+#include "runner/runner.h"
+#include "runner/script.h"
+
+#ifdef BIKEWORKS_HAS_DESKTOP
+#include "desktop/desktop.h"
+#endif
+
+namespace {
+
+std::string assetsFolder(const bw::runner::Options& o) {
+    if (!o.assetsDir.empty()) return o.assetsDir;
+    if (const char* env = std::getenv("BIKEWORKS_ASSETS"); env && *env) return env;
+    return BIKEWORKS_DEFAULT_ASSETS;
+}
+
+int runHeadless(bw::Engine& engine, const bw::runner::Options& o, const std::string& assets) {
+    bw::runner::Runner runner(engine);
+    runner.setTimeLimit(o.seconds);
+#ifdef BIKEWORKS_HAS_DESKTOP
+    std::unique_ptr<bw::desktop::OffscreenRenderer> renderer;
+    struct Shots : bw::runner::ScreenshotWriter {
+        bw::desktop::OffscreenRenderer* r = nullptr;
+        std::string write(const std::string& path) override { return r->writePng(path); }
+    } shots;
+    if (!o.screenshotsDir.empty()) {
+        renderer = std::make_unique<bw::desktop::OffscreenRenderer>(engine);
+        shots.r = renderer.get();
+        runner.setScreenshots(o.screenshotsDir, &shots);
+    }
+#else
+    if (!o.screenshotsDir.empty()) std::cerr << "bikeworks: built without drawing; screenshots are skipped\n";
+#endif
+    std::string scriptPath = o.autoplay ? assets + "/walkthroughs/chain.txt" : o.scriptPath;
+    if (scriptPath.empty()) return runner.idle().status;
+    std::ifstream in(scriptPath);
+    if (!in) {
+        std::cerr << "bikeworks: " << scriptPath << ": cannot be read\n";
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = bw::runner::parseScript(text.str(), scriptPath);
+    if (!parsed.ok()) {
+        std::cerr << "bikeworks: " << parsed.error << "\n";
+        return 2;
+    }
+    auto result = runner.run(parsed.commands, scriptPath);
+    if (result.status != 0) std::cerr << "bikeworks: " << result.message << "\n";
+    return result.status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto parsed = bw::runner::parseOptions(argc, argv);
+    if (!parsed.ok()) {
+        std::cerr << "bikeworks: " << parsed.error << "\n" << bw::runner::usageText();
+        return 2;
+    }
+    const auto& o = parsed.options;
+    if (o.help) {
+        std::cout << bw::runner::usageText();
+        return 0;
+    }
+
+    bw::Engine engine({1.0 / o.fps, o.seed});
+    std::ofstream traceFile;
+    if (o.tracePath == "-") {
+        engine.trace().setStream(&std::cout);
+    } else if (!o.tracePath.empty()) {
+        traceFile.open(o.tracePath);
+        if (!traceFile) {
+            std::cerr << "bikeworks: " << o.tracePath << ": cannot be written\n";
+            return 2;
+        }
+        engine.trace().setStream(&traceFile);
+    }
+    engine.log().setEcho(!o.headless);
+
+    std::string assets = assetsFolder(o);
+    if (auto e = engine.loadContent(assets); !e.empty()) {
+        std::cerr << "bikeworks: " << e << "\n";
+        return 2;
+    }
+    if (!engine.build().hasScene(o.scene)) {
+        std::cerr << "bikeworks: --scene: '" << o.scene << "' is not in the build's scene list\n";
+        return 2;
+    }
+    for (const auto& s : o.state) {
+        auto field = bw::stateField(s.field);
+        if (!field || !field->set(s.value)) {
+            std::cerr << "bikeworks: --state " << s.field << "=" << s.value << ": "
+                      << (field ? "the value does not fit the field" : "no such field") << "\n";
+            return 2;
+        }
+    }
+    if (o.video) {
+        using V = bw::runner::VideoMode;
+        engine.video().setSupported(*o.video != V::Unsupported);
+        engine.video().setReady(*o.video == V::Ready);
+    }
+    engine.requestScene(o.scene);
+
+    if (o.headless) return runHeadless(engine, o, assets);
+#ifdef BIKEWORKS_HAS_DESKTOP
+    bw::desktop::DesktopOptions d;
+    d.noAds = o.noAds;
+    d.assetsDir = assets;
+    return bw::desktop::runDesktop(engine, d);
+#else
+    std::cerr << "bikeworks: built without the desktop front end; use --headless\n";
     return 2;
+#endif
 }

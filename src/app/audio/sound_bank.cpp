@@ -1,12 +1,14 @@
 #include "audio/sound_bank.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -68,6 +70,18 @@ bool parseStrict(std::string_view text, json& out, std::string& error) {
     return true;
 }
 
+bool readFile(const std::filesystem::path& file, std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+// Threads that render clips at load time.
+constexpr size_t kLoadThreads = 8;
+
 void putU16(std::ostream& out, std::uint16_t v) {
     const char b[2] = {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
     out.write(b, 2);
@@ -80,6 +94,14 @@ void putU32(std::ostream& out, std::uint32_t v) {
 }
 
 }  // namespace
+
+// A clip read from its file, waiting to be rendered.
+struct SoundBank::Pending {
+    std::string file;
+    ClipSpec spec;
+    std::optional<Clip> clip;
+    std::string error;
+};
 
 SoundBank::SoundBank(int sampleRate) : sampleRate_(sampleRate) {}
 
@@ -95,24 +117,33 @@ LoadResult SoundBank::loadFolder(const std::filesystem::path& folder) {
     std::sort(files.begin(), files.end());
 
     SoundBank fresh(sampleRate_);
+    std::vector<Pending> pending;
     for (const auto& file : files) {
-        LoadResult r = fresh.addFile(file);
+        std::string text;
+        if (!readFile(file, text)) return {file.filename().string() + ": cannot open " + file.string()};
+        LoadResult r = fresh.readGroup(text, file.filename().string(), pending);
         if (!r.ok()) return r;
     }
+    LoadResult r = fresh.renderAll(pending);
+    if (!r.ok()) return r;
     clips_ = std::move(fresh.clips_);
     return {};
 }
 
 LoadResult SoundBank::addFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string name = file.filename().string();
-    if (!in) return {name + ": cannot open " + file.string()};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return addGroup(text.str(), name);
+    std::string text;
+    if (!readFile(file, text)) return {file.filename().string() + ": cannot open " + file.string()};
+    return addGroup(text, file.filename().string());
 }
 
 LoadResult SoundBank::addGroup(std::string_view jsonText, std::string_view fileName) {
+    std::vector<Pending> pending;
+    LoadResult r = readGroup(jsonText, fileName, pending);
+    return r.ok() ? renderAll(pending) : r;
+}
+
+LoadResult SoundBank::readGroup(std::string_view jsonText, std::string_view fileName,
+                                std::vector<Pending>& pending) const {
     const std::string file(fileName);
     std::string error;
     json doc;
@@ -127,24 +158,55 @@ LoadResult SoundBank::addGroup(std::string_view jsonText, std::string_view fileN
     if (clips == doc.end() || !clips->is_object()) {
         return {file + ": needs \"clips\": an object of clips by name"};
     }
-
-    std::map<std::string, Entry, std::less<>> added;
     for (auto it = clips->begin(); it != clips->end(); ++it) {
         const std::string& name = it.key();
         if (!isClipName(name)) {
             return {file + ": clips." + name +
                     ": a clip name is lower case letters, digits and _, starting with a letter"};
         }
-        if (auto old = clips_.find(name); old != clips_.end()) {
-            return {file + ": clip \"" + name + "\" is already defined in " + old->second.file};
+        std::string earlier;
+        if (auto old = clips_.find(name); old != clips_.end()) earlier = old->second.file;
+        for (const Pending& p : pending) {
+            if (p.spec.name == name) earlier = p.file;
+        }
+        if (!earlier.empty()) {
+            return {file + ": clip \"" + name + "\" is already defined in " + earlier};
         }
         auto spec = parseClip(name, it.value(), error);
         if (!spec) return {file + ": " + error};
-        auto clip = renderClip(*spec, sampleRate_, error);
-        if (!clip) return {file + ": " + error};
-        added[name] = Entry{std::make_shared<const Clip>(std::move(*clip)), file};
+        pending.push_back(Pending{file, std::move(*spec), std::nullopt, {}});
     }
-    clips_.merge(added);
+    return {};
+}
+
+LoadResult SoundBank::renderAll(std::vector<Pending>& pending) {
+    // Clips are independent: render them on a few threads, longest first so that the long
+    // tunes do not end up last on one thread.
+    std::vector<Pending*> order;
+    for (Pending& p : pending) order.push_back(&p);
+    std::stable_sort(order.begin(), order.end(), [](const Pending* a, const Pending* b) {
+        return a->spec.seconds * a->spec.voices.size() > b->spec.seconds * b->spec.voices.size();
+    });
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < order.size(); i = next++) {
+            Pending& p = *order[i];
+            p.clip = renderClip(p.spec, sampleRate_, p.error);
+        }
+    };
+    const size_t threads = std::min<size_t>(
+        {order.size(), std::max(1u, std::thread::hardware_concurrency()), kLoadThreads});
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+
+    for (Pending& p : pending) {
+        if (!p.clip) return {p.file + ": " + p.error};
+    }
+    for (Pending& p : pending) {
+        clips_[p.spec.name] = Entry{std::make_shared<const Clip>(std::move(*p.clip)), p.file};
+    }
     return {};
 }
 

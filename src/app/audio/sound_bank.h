@@ -40,6 +40,11 @@ public:
     int sampleRate() const { return sampleRate_; }
 
 private:
+    struct Pending;
+    LoadResult readGroup(std::string_view jsonText, std::string_view fileName,
+                         std::vector<Pending>& pending) const;
+    LoadResult renderAll(std::vector<Pending>& pending);
+
     struct Entry {
         std::shared_ptr<const Clip> clip;
         std::string file;

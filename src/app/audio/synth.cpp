@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <map>
 #include <numbers>
 
 #include <nlohmann/json.hpp>
@@ -462,8 +463,6 @@ inline float fastSine(const std::array<float, kSineTableSize + 1>& t, double pha
     return t[i] + (t[i + 1] - t[i]) * f;
 }
 
-inline double wrap01(double p) { return p - std::floor(p); }
-
 // Band-limited step correction: keeps square and saw edges from aliasing into a harsh fizz.
 inline double polyBlep(double t, double dt) {
     if (t < dt) {
@@ -510,53 +509,80 @@ void fillRamp(std::vector<float>& out, const Ramp& r, double held, double sr) {
     }
 }
 
-// Runs a stateful pass over a buffer. A periodic buffer is run once to settle the state at the
-// seam and again for real, so the output joins itself seamlessly.
+// Runs a stateful pass `pass(buffer, from, to, state, write)` over a buffer. A periodic buffer's
+// tail is run first, without writing, so the state at the seam is what it will be at the end:
+// the output then joins itself seamlessly. `settle` is how many frames the state needs to
+// forget where it started.
 template <typename State, typename Pass>
-void runPass(std::vector<float>& buf, bool periodic, State state, Pass pass) {
-    if (periodic) {
-        std::vector<float> scratch = buf;
-        pass(scratch, state);
-    }
-    pass(buf, state);
+void runPass(std::vector<float>& buf, bool periodic, int settle, State state, Pass pass) {
+    const int n = static_cast<int>(buf.size());
+    if (periodic) pass(buf, std::max(0, n - settle), n, state, false);
+    pass(buf, 0, n, state, true);
+}
+
+// Frames for a one-pole state to settle: a dozen time constants.
+int settleFrames(double poleCoefficient) {
+    return static_cast<int>(12.0 / std::max(1e-6, -std::log(poleCoefficient))) + 1;
 }
 
 // One one-pole stage, low or high pass, with the cutoff following its ramp.
 void onePole(std::vector<float>& buf, const Ramp& cutoff, double held, double sr, bool high,
              bool periodic) {
     const auto logs = rampLogs(cutoff);
-    runPass(buf, periodic, 0.0, [&](std::vector<float>& b, double& y) {
-        const int n = static_cast<int>(b.size());
-        for (int start = 0; start < n; start += kControlBlock) {
-            const double t = (start + kControlBlock / 2) / sr;
-            double fc = rampAt(cutoff, logs, held > 0 ? t / held : 1.0);
-            fc = std::min(fc, 0.49 * sr);
-            const double a = 1.0 - std::exp(-kTwoPi * fc / sr);
-            const int end = std::min(n, start + kControlBlock);
-            for (int i = start; i < end; ++i) {
-                y += a * (b[i] - y);
-                b[i] = static_cast<float>(high ? b[i] - y : y);
-            }
-        }
-    });
+    const int settle = settleFrames(std::exp(-kTwoPi * cutoff.min() / sr));
+    runPass(buf, periodic, settle, 0.0,
+            [&](std::vector<float>& b, int from, int to, double& y, bool write) {
+                for (int start = from; start < to; start += kControlBlock) {
+                    const double t = (start + kControlBlock / 2) / sr;
+                    double fc = rampAt(cutoff, logs, held > 0 ? t / held : 1.0);
+                    fc = std::min(fc, 0.49 * sr);
+                    const double a = 1.0 - std::exp(-kTwoPi * fc / sr);
+                    const int end = std::min(to, start + kControlBlock);
+                    for (int i = start; i < end; ++i) {
+                        y += a * (b[i] - y);
+                        if (write) b[i] = static_cast<float>(high ? b[i] - y : y);
+                    }
+                }
+            });
 }
 
-double envelopeAt(const Envelope& e, double t, double held) {
-    const double a = std::max(e.attack, kMinAttack);
+// Fills the envelope segment by segment: attack, decay, sustain, then release from wherever the
+// level stood when the voice let go.
+void fillEnvelope(std::vector<float>& out, const Envelope& e, double held, double sr) {
+    const int n = static_cast<int>(out.size());
+    const double a = std::max(e.attack, kMinAttack) * sr;
+    const double d = e.decay * sr;
+    const double h = held * sr;
+    const double r = envelopeMinRelease(e) * sr;
+    const double s = e.sustain;
     auto level = [&](double u) {
         if (u < a) return u / a;
-        if (u < a + e.decay) {
-            const double x = 1.0 - (u - a) / e.decay;
-            return e.sustain + (1.0 - e.sustain) * x * x;
+        if (u < a + d) {
+            const double x = 1.0 - (u - a) / d;
+            return s + (1.0 - s) * x * x;
         }
-        return e.sustain;
+        return s;
     };
-    if (t < held) return level(t);
-    const double r = envelopeMinRelease(e);
-    const double x = (t - held) / r;
-    if (x >= 1) return 0;
-    const double k = 1.0 - x;
-    return level(held) * k * k;
+    auto upTo = [n](double frames) {
+        return static_cast<int>(std::clamp(std::ceil(frames), 0.0, static_cast<double>(n)));
+    };
+    const int heldEnd = upTo(h);
+    const int attackEnd = std::min(heldEnd, upTo(a));
+    const int decayEnd = std::min(heldEnd, upTo(a + d));
+    const int releaseEnd = upTo(h + r);
+    int i = 0;
+    for (; i < attackEnd; ++i) out[i] = static_cast<float>(i / a);
+    for (; i < decayEnd; ++i) {
+        const double x = 1.0 - (i - a) / d;
+        out[i] = static_cast<float>(s + (1.0 - s) * x * x);
+    }
+    for (; i < heldEnd; ++i) out[i] = static_cast<float>(s);
+    const double from = level(h);
+    for (; i < releaseEnd; ++i) {
+        const double x = 1.0 - (i - h) / r;
+        out[i] = x > 0 ? static_cast<float>(from * x * x) : 0.0f;
+    }
+    for (; i < n; ++i) out[i] = 0.0f;
 }
 
 // Whole cycles over a loop, so an endless voice's LFO meets itself at the seam.
@@ -573,13 +599,54 @@ struct Instance {
     std::uint32_t seed = 1;
 };
 
+// The oscillator proper, one loop per wave so that the inner loops stay branch-free.
+template <Wave W>
+void oscillate(std::vector<float>& sig, const std::vector<float>& freq, const std::vector<float>& env,
+               const VoiceSpec& v, double carrierScale, double modScale, double sr) {
+    const auto& sine = sineTable();
+    const int n = static_cast<int>(sig.size());
+    const double scale = carrierScale / sr;
+    const bool fm = v.fmDepth > 0;
+    const double modDepth = v.fmDepth / kTwoPi;
+    const double modStep = v.fmRatio * modScale;
+    // A pulse wave's average is not zero; take it off so layers do not pile up an offset.
+    const double pulseOffset = 2.0 * v.duty - 1.0;
+    double phase = 0, modPhase = 0;
+    for (int i = 0; i < n; ++i) {
+        const double dt = freq[i] * scale;
+        double p = phase;
+        if (fm) {
+            p += modDepth * env[i] * fastSine(sine, modPhase);
+            p -= std::floor(p);
+            modPhase += dt * modStep;
+            modPhase -= std::floor(modPhase);
+        }
+        double s;
+        if constexpr (W == Wave::Sine) {
+            s = fastSine(sine, p);
+        } else if constexpr (W == Wave::Triangle) {
+            s = p < 0.25 ? 4 * p : (p < 0.75 ? 2 - 4 * p : 4 * p - 4);
+        } else if constexpr (W == Wave::Saw) {
+            double t = p + 0.5;  // starts at 0, not at an edge
+            if (t >= 1.0) t -= 1.0;
+            s = 2 * t - 1 - polyBlep(t, dt);
+        } else {
+            double t = p + 1.0 - v.duty;
+            if (t >= 1.0) t -= 1.0;
+            s = (p < v.duty ? 1.0 : -1.0) + polyBlep(p, dt) - polyBlep(t, dt) - pulseOffset;
+        }
+        sig[i] = static_cast<float>(s);
+        phase += dt;
+        if (phase >= 1.0) phase -= 1.0;
+    }
+}
+
 // Renders one sounding of a voice: a note, a repeat or the voice itself. `period` is the loop's
-// length in frames for an endless voice (rendered to exactly one period), 0 otherwise.
+// length in frames for an endless voice, which is flat (no envelope) and exactly one period
+// long; 0 otherwise.
 std::vector<float> renderInstance(const VoiceSpec& v, const Instance& in, double sr, int period) {
-    // An endless voice is flat (no envelope) and exactly one period long.
     const bool periodic = period > 0;
-    const bool flat = periodic;
-    const double release = flat ? 0.0 : envelopeMinRelease(v.env);
+    const double release = periodic ? 0.0 : envelopeMinRelease(v.env);
     const int n = periodic ? period
                            : static_cast<int>(std::ceil((in.held + release + filterTail(v)) * sr));
     const double seconds = n / sr;
@@ -587,20 +654,7 @@ std::vector<float> renderInstance(const VoiceSpec& v, const Instance& in, double
     Rng rng(in.seed);
 
     std::vector<float> env(static_cast<size_t>(n), 1.0f);
-    if (!flat) {
-        for (int i = 0; i < n; ++i) env[i] = static_cast<float>(envelopeAt(v.env, i / sr, in.held));
-    }
-    std::vector<float> amp = env;
-    const float level = static_cast<float>(v.volume * in.gain);
-    const double tremRate = periodic ? loopRate(v.tremoloRate, seconds) : v.tremoloRate;
-    for (int i = 0; i < n; ++i) {
-        float a = amp[i] * level;
-        if (v.tremoloDepth > 0 && tremRate > 0) {
-            const double ph = wrap01(tremRate * i / sr + 0.75);  // starts at full level
-            a *= static_cast<float>(1.0 - v.tremoloDepth * 0.5 * (1.0 + fastSine(sine, ph)));
-        }
-        amp[i] = a;
-    }
+    if (!periodic) fillEnvelope(env, v.env, in.held, sr);
 
     std::vector<float> sig(static_cast<size_t>(n), 0.0f);
     if (isOscillator(v.wave)) {
@@ -608,9 +662,14 @@ std::vector<float> renderInstance(const VoiceSpec& v, const Instance& in, double
         fillRamp(freq, *in.freq, in.held, sr);
         const double factor = in.pitch * std::exp2(v.detune / 1200.0);
         const double vibRate = periodic ? loopRate(v.vibratoRate, seconds) : v.vibratoRate;
-        for (int b = 0; b < n; b += kControlBlock) {
+        const bool vibrato = v.vibratoDepth > 0 && vibRate > 0;
+        const double top = 0.45 * sr;
+        for (int b = 0; b < n && !vibrato; ++b) {
+            freq[b] = static_cast<float>(std::min(freq[b] * factor, top));
+        }
+        for (int b = 0; b < n && vibrato; b += kControlBlock) {
             double vib0 = 1, vib1 = 1;
-            if (v.vibratoDepth > 0 && vibRate > 0) {
+            {
                 vib0 = std::exp2(v.vibratoDepth / 12.0 * std::sin(kTwoPi * vibRate * b / sr));
                 vib1 = std::exp2(v.vibratoDepth / 12.0 *
                                  std::sin(kTwoPi * vibRate * (b + kControlBlock) / sr));
@@ -618,7 +677,7 @@ std::vector<float> renderInstance(const VoiceSpec& v, const Instance& in, double
             const int m = std::min(kControlBlock, n - b);
             for (int k = 0; k < m; ++k) {
                 const double vib = vib0 + (vib1 - vib0) * k / kControlBlock;
-                freq[b + k] = static_cast<float>(std::clamp(freq[b + k] * factor * vib, 1.0, 0.45 * sr));
+                freq[b + k] = static_cast<float>(std::clamp(freq[b + k] * factor * vib, 1.0, top));
             }
         }
         double carrierScale = 1, modScale = 1;
@@ -634,58 +693,45 @@ std::vector<float> renderInstance(const VoiceSpec& v, const Instance& in, double
                 modScale = std::max(1.0, std::round(mc)) / mc;
             }
         }
-        double phase = 0, modPhase = 0;
-        for (int i = 0; i < n; ++i) {
-            const double dt = freq[i] * carrierScale / sr;
-            double p = phase;
-            if (v.fmDepth > 0) {
-                p = wrap01(p + v.fmDepth * env[i] * fastSine(sine, modPhase) / kTwoPi);
-                modPhase = wrap01(modPhase + dt * v.fmRatio * modScale);
-            }
-            double s = 0;
-            switch (v.wave) {
-                case Wave::Sine:
-                    s = fastSine(sine, p);
-                    break;
-                case Wave::Triangle:
-                    s = p < 0.25 ? 4 * p : (p < 0.75 ? 2 - 4 * p : 4 * p - 4);
-                    break;
-                case Wave::Saw: {
-                    const double t = wrap01(p + 0.5);  // starts at 0, not at an edge
-                    s = 2 * t - 1 - polyBlep(t, dt);
-                    break;
-                }
-                case Wave::Square:
-                    s = (p < v.duty ? 1.0 : -1.0) + polyBlep(p, dt) -
-                        polyBlep(wrap01(p + 1.0 - v.duty), dt);
-                    break;
-                default:
-                    break;
-            }
-            sig[i] = static_cast<float>(s);
-            phase = wrap01(phase + dt);
+        switch (v.wave) {
+            case Wave::Sine:
+                oscillate<Wave::Sine>(sig, freq, env, v, carrierScale, modScale, sr);
+                break;
+            case Wave::Triangle:
+                oscillate<Wave::Triangle>(sig, freq, env, v, carrierScale, modScale, sr);
+                break;
+            case Wave::Saw:
+                oscillate<Wave::Saw>(sig, freq, env, v, carrierScale, modScale, sr);
+                break;
+            default:
+                oscillate<Wave::Square>(sig, freq, env, v, carrierScale, modScale, sr);
+                break;
         }
     } else {
         for (float& s : sig) s = rng.signedUnit();
         if (v.wave == Wave::Pink) {
             // Paul Kellet's economy pink filter over the white noise.
-            runPass(sig, periodic, std::array<double, 3>{}, [](std::vector<float>& b, auto& st) {
-                for (float& s : b) {
-                    const double w = s;
-                    st[0] = 0.99765 * st[0] + w * 0.0990460;
-                    st[1] = 0.96300 * st[1] + w * 0.2965164;
-                    st[2] = 0.57000 * st[2] + w * 1.0526913;
-                    s = static_cast<float>((st[0] + st[1] + st[2] + w * 0.1848) * 0.22);
-                }
-            });
+            runPass(sig, periodic, settleFrames(0.99765), std::array<double, 3>{},
+                    [](std::vector<float>& b, int from, int to, auto& st, bool write) {
+                        for (int i = from; i < to; ++i) {
+                            const double w = b[i];
+                            st[0] = 0.99765 * st[0] + w * 0.0990460;
+                            st[1] = 0.96300 * st[1] + w * 0.2965164;
+                            st[2] = 0.57000 * st[2] + w * 1.0526913;
+                            if (write) {
+                                b[i] = static_cast<float>((st[0] + st[1] + st[2] + w * 0.1848) * 0.22);
+                            }
+                        }
+                    });
         } else if (v.wave == Wave::Brown) {
             // A leaky integrator: brown noise that never drifts away.
-            runPass(sig, periodic, 0.0, [](std::vector<float>& b, double& y) {
-                for (float& s : b) {
-                    y = (y + 0.02 * s) / 1.02;
-                    s = static_cast<float>(y * 6.0);
-                }
-            });
+            runPass(sig, periodic, settleFrames(1 / 1.02), 0.0,
+                    [](std::vector<float>& b, int from, int to, double& y, bool write) {
+                        for (int i = from; i < to; ++i) {
+                            y = (y + 0.02 * b[i]) / 1.02;
+                            if (write) b[i] = static_cast<float>(y * 6.0);
+                        }
+                    });
         } else if (v.wave == Wave::Crackle) {
             // Sparse little noise bursts, each dying away within a couple of milliseconds.
             std::vector<float> sparks(static_cast<size_t>(n), 0.0f);
@@ -694,16 +740,31 @@ std::vector<float> renderInstance(const VoiceSpec& v, const Instance& in, double
                 if (rng.unit() < chance) s = 0.3f + 0.7f * rng.unit();
             }
             const double decay = std::exp(-1.0 / (0.0006 * sr));
-            runPass(sparks, periodic, 0.0, [decay](std::vector<float>& b, double& a) {
-                for (float& s : b) {
-                    a = std::max<double>(s, a * decay);
-                    s = static_cast<float>(a);
-                }
-            });
+            runPass(sparks, periodic, settleFrames(decay), 0.0,
+                    [decay](std::vector<float>& b, int from, int to, double& a, bool write) {
+                        for (int i = from; i < to; ++i) {
+                            a = std::max<double>(b[i], a * decay);
+                            if (write) b[i] = static_cast<float>(a);
+                        }
+                    });
             for (int i = 0; i < n; ++i) sig[i] *= sparks[i];
         }
     }
-    for (int i = 0; i < n; ++i) sig[i] *= amp[i];
+
+    const float level = static_cast<float>(v.volume * in.gain);
+    if (v.tremoloDepth > 0 && v.tremoloRate > 0) {
+        const double rate = periodic ? loopRate(v.tremoloRate, seconds) : v.tremoloRate;
+        const double step = rate / sr;
+        const double depth = v.tremoloDepth * 0.5;
+        double ph = 0.75;  // sine at its lowest: the tremolo starts at full level
+        for (int i = 0; i < n; ++i) {
+            sig[i] *= env[i] * level * static_cast<float>(1.0 - depth * (1.0 + fastSine(sine, ph)));
+            ph += step;
+            if (ph >= 1.0) ph -= 1.0;
+        }
+    } else {
+        for (int i = 0; i < n; ++i) sig[i] *= env[i] * level;
+    }
 
     for (int k = 0; k < v.poles; ++k) {
         if (!v.highpass.empty()) onePole(sig, v.highpass, in.held, sr, true, periodic);
@@ -839,22 +900,26 @@ std::optional<Clip> renderClip(const ClipSpec& c, int sampleRate, std::string& e
 
     auto add = [&](const std::vector<float>& sound, double at, double pan) {
         // Balance law: a centred voice is at full level in both channels.
-        const float gl = static_cast<float>(std::min(1.0, 1.0 - pan));
-        const float gr = static_cast<float>(std::min(1.0, 1.0 + pan));
+        const float gain[2] = {static_cast<float>(std::min(1.0, 1.0 - pan)),
+                               static_cast<float>(std::min(1.0, 1.0 + pan))};
         long long idx = std::llround(at * sr);
         if (c.loop) idx %= frames;
-        for (float s : sound) {
-            if (idx >= frames) {
-                if (!c.loop) break;
-                idx = 0;
-            }
+        size_t done = 0;
+        while (done < sound.size() && idx < frames) {
+            // A loop's voices run on round the seam into its start.
+            const size_t span = std::min(sound.size() - done, static_cast<size_t>(frames - idx));
+            float* dst = buf.data() + static_cast<size_t>(idx) * channels;
+            const float* src = sound.data() + done;
             if (channels == 1) {
-                buf[static_cast<size_t>(idx)] += s;
+                for (size_t i = 0; i < span; ++i) dst[i] += src[i];
             } else {
-                buf[static_cast<size_t>(idx) * 2] += s * gl;
-                buf[static_cast<size_t>(idx) * 2 + 1] += s * gr;
+                for (size_t i = 0; i < span; ++i) {
+                    dst[2 * i] += src[i] * gain[0];
+                    dst[2 * i + 1] += src[i] * gain[1];
+                }
             }
-            ++idx;
+            done += span;
+            idx = c.loop ? 0 : frames;
         }
     };
 
@@ -872,6 +937,19 @@ std::optional<Clip> renderClip(const ClipSpec& c, int sampleRate, std::string& e
             add(renderInstance(v, in, sr, v.envGiven ? 0 : frames), v.start, v.pan);
             continue;
         }
+        // Oscillators start from phase 0 every time, so the same note at the same length
+        // sounds the same: render it once (tunes repeat their notes and chords a lot).
+        std::map<std::array<double, 4>, std::vector<float>> rendered;
+        auto sound = [&](const Ramp& freq, double held, double pitch, double gain)
+            -> const std::vector<float>& {
+            Instance in{&freq, held, pitch, gain, ++instanceSeed};
+            if (!isOscillator(v.wave) || freq.points.size() != 1) {
+                return rendered[{}] = renderInstance(v, in, sr, 0);
+            }
+            auto [it, fresh] = rendered.try_emplace({freq.first(), held, pitch, gain});
+            if (fresh) it->second = renderInstance(v, in, sr, 0);
+            return it->second;
+        };
         for (int rep = 0; rep < v.repeat.count; ++rep) {
             const double at = std::max(0.0, v.start + rep * v.repeat.every +
                                                 v.repeat.timeJitter * jitter.signedUnit());
@@ -879,32 +957,22 @@ std::optional<Clip> renderClip(const ClipSpec& c, int sampleRate, std::string& e
             const double pitch = std::exp2(semis / 12.0);
             const double gain = std::pow(v.repeat.gain, rep);
             if (v.notes.empty()) {
-                Instance in{&v.freq, v.held, pitch, gain, ++instanceSeed};
-                add(renderInstance(v, in, sr, 0), at, v.pan);
+                add(sound(v.freq, v.held, pitch, gain), at, v.pan);
                 continue;
             }
             for (const Note& note : v.notes) {
                 // A chord is about as loud as one of its notes.
                 const double share = 1.0 / std::sqrt(static_cast<double>(note.freqs.size()));
                 for (double f : note.freqs) {
-                    Ramp one{{f}};
-                    Instance in{&one, note.beats * v.beat, pitch, gain * share, ++instanceSeed};
-                    add(renderInstance(v, in, sr, 0), at + note.beat * v.beat, v.pan);
+                    const Ramp one{{f}};
+                    add(sound(one, note.beats * v.beat, pitch, gain * share),
+                        at + note.beat * v.beat, v.pan);
                 }
             }
         }
     }
 
     applyEcho(buf, frames, channels, c, sr);
-
-    float peak = 0;
-    for (float s : buf) peak = std::max(peak, std::fabs(s));
-    if (!(peak > 1e-6f)) {
-        error = "clips." + c.name + ": comes out silent";
-        return std::nullopt;
-    }
-    const float scale = static_cast<float>(kClipPeak * c.gain / peak);
-    for (float& s : buf) s *= scale;
 
     if (!c.loop) {
         // Short fades at both ends: whatever the voices do, the clip starts and stops softly.
@@ -920,6 +988,15 @@ std::optional<Clip> renderClip(const ClipSpec& c, int sampleRate, std::string& e
             for (int ch = 0; ch < channels; ++ch) buf[frame * channels + ch] *= g;
         }
     }
+
+    float peak = 0;
+    for (float s : buf) peak = std::max(peak, std::fabs(s));
+    if (!(peak > 1e-6f)) {
+        error = "clips." + c.name + ": comes out silent";
+        return std::nullopt;
+    }
+    const float scale = static_cast<float>(kClipPeak * c.gain / peak);
+    for (float& s : buf) s *= scale;
 
     Clip clip;
     clip.name = c.name;

@@ -56,7 +56,7 @@ const std::vector<OptionDef>& optionTable() {
              o.scene = v;
              return true;
          }},
-        {"--assets", "a folder", true,
+        {"--assets", "a folder", false,
          [](Options& o, std::string_view v) {
              o.assetsDir = v;
              return true;
@@ -214,11 +214,11 @@ std::string usageText() {
   --seed N             seed of the game's random numbers (default 1)
   --trace FILE         write the trace as JSON lines; - for standard output
   --no-ads             draw no ads (they are still traced)
+  --assets DIR         load the content from DIR
   --help, -h           show this text
 
 headless only:
   --headless           run with no window and no sound
-  --assets DIR         load the content from DIR
   --script FILE        play the input script FILE
   --autoplay           play the walkthrough of the whole game
   --seconds S          stop after S seconds of game time

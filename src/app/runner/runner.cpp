@@ -1,0 +1,404 @@
+#include "runner/runner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+
+#include "core/game_state_fields.h"
+#include "platform/box_collider.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/scene.h"
+#include "platform/sprite_view.h"
+
+namespace bw::runner {
+
+namespace {
+
+struct Stop {
+    int status;
+    std::string message;
+};
+
+// The game quit or the time limit ran out: the script ends here.
+struct Halt {};
+
+std::string fmt(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+}  // namespace
+
+Runner::Runner(Engine& engine) : engine_(engine) {
+    engine_.trace().addListener([this](const nlohmann::json& line) {
+        const std::string& ev = line["ev"].get_ref<const std::string&>();
+        if (ev == "log" || ev == "error") logLines_.push_back(line["text"].get<std::string>());
+        if (logLines_.size() > 10000) logLines_.pop_front();
+    });
+}
+
+void Runner::setScreenshots(std::string dir, ScreenshotWriter* writer) {
+    shotsDir_ = std::move(dir);
+    shots_ = writer;
+}
+
+int Runner::framesFor(double seconds) const {
+    return static_cast<int>(std::ceil(seconds / engine_.deltaTime() - 1e-6));
+}
+
+void Runner::frame() {
+    if (stopped_) throw Halt{};
+    engine_.frame();
+    if (engine_.quitRequested() || (limit_ && engine_.time() >= *limit_ - 1e-9)) {
+        stopped_ = true;
+        throw Halt{};
+    }
+}
+
+void Runner::frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+}
+
+void Runner::waitSeconds(double s) { frames(framesFor(s)); }
+
+void Runner::fail(int status, const Command& c, const std::string& what) {
+    throw Stop{status, script_ + ":" + std::to_string(c.line) + ": " + what + " (" + c.text + ")"};
+}
+
+GameObject* Runner::object(const std::string& name, const Command& c) {
+    Scene* s = engine_.scene();
+    GameObject* o = s ? s->findAny(name) : nullptr;
+    if (!o) fail(1, c, "no object '" + name + "' in scene '" + (s ? s->name() : "") + "'");
+    return o;
+}
+
+Vec2 Runner::screenOf(const Position& p, const Command& c) {
+    Scene* s = engine_.scene();
+    Camera* cam = s ? s->mainCamera() : nullptr;
+    if (!cam) fail(1, c, "the scene has no camera");
+    Vec3 world{static_cast<float>(p.x), static_cast<float>(p.y), 0};
+    if (p.isObject()) {
+        GameObject* o = object(p.object, c);
+        if (!o->activeInHierarchy()) fail(1, c, "'" + p.object + "' is not active: a child cannot touch it");
+        auto* box = o->get<BoxCollider>();
+        Vec3 at = box ? box->worldCenter() : o->position();
+        world = {at.x + static_cast<float>(p.x), at.y + static_cast<float>(p.y), 0};
+    }
+    Vec2 screen = cam->worldToScreen(world);
+    if (screen.x < 0 || screen.x > kScreenWidth || screen.y < 0 || screen.y > kScreenHeight)
+        fail(1, c, "(" + fmt(world.x) + ", " + fmt(world.y) + ") is out of view: a child cannot touch it");
+    return screen;
+}
+
+void Runner::press(Vec2 at) {
+    pointer_ = at;
+    down_ = true;
+    using T = InputEvent::Type;
+    if (finger_)
+        engine_.input().push({T::TouchDown, fingerId_, at});
+    else
+        engine_.input().push({T::MouseDown, 0, at});
+}
+
+void Runner::moveTo(Vec2 at) {
+    pointer_ = at;
+    using T = InputEvent::Type;
+    if (finger_) {
+        if (down_) engine_.input().push({T::TouchMove, fingerId_, at});
+    } else {
+        engine_.input().push({T::MouseMove, 0, at});
+    }
+}
+
+void Runner::release() {
+    if (!down_) return;
+    down_ = false;
+    using T = InputEvent::Type;
+    if (finger_)
+        engine_.input().push({T::TouchUp, fingerId_, pointer_});
+    else
+        engine_.input().push({T::MouseUp, 0, pointer_});
+}
+
+void Runner::moveOver(Vec2 from, Vec2 to, double seconds) {
+    int n = std::max(1, framesFor(seconds));
+    for (int i = 1; i <= n; ++i) {
+        float k = static_cast<float>(i) / static_cast<float>(n);
+        moveTo(from + (to - from) * k);
+        frame();
+    }
+}
+
+bool Runner::check(const Condition& cond, std::string& why) {
+    using K = Condition::Kind;
+    Scene* s = engine_.scene();
+    auto find = [&](const std::string& n) -> GameObject* {
+        GameObject* o = s ? s->findAny(n) : nullptr;
+        if (!o) why = "no object '" + n + "'";
+        return o;
+    };
+    auto yesNo = [](bool b) { return std::string(b ? "true" : "false"); };
+    switch (cond.kind) {
+        case K::Scene: {
+            std::string now = s ? s->name() : "";
+            why = "the scene is '" + now + "'";
+            return now == cond.name && !engine_.pendingScene();
+        }
+        case K::Log:
+        case K::NoLog: {
+            auto it = std::find_if(logLines_.begin(), logLines_.end(), [&](const std::string& l) {
+                return l.find(cond.text) != std::string::npos;
+            });
+            bool found = it != logLines_.end();
+            if (cond.kind == K::Log) {
+                if (found) logLines_.erase(logLines_.begin(), it + 1);
+                why = "no line logged with '" + cond.text + "'";
+                return found;
+            }
+            why = "a line was logged with '" + cond.text + "'";
+            return !found;
+        }
+        case K::State: {
+            auto f = stateField(cond.name);
+            if (!f) throw Stop{2, "unknown state field '" + cond.name + "'"};
+            std::string v = f->get();
+            why = cond.name + " is " + v;
+            return v == cond.value;
+        }
+        case K::Active: {
+            GameObject* o = find(cond.name);
+            if (!o) return false;
+            why = "active is " + yesNo(o->activeInHierarchy());
+            return o->activeInHierarchy() == cond.expected;
+        }
+        case K::Shown: {
+            GameObject* o = find(cond.name);
+            if (!o) return false;
+            auto* v = o->get<SpriteView>();
+            bool shown = v && v->enabled() && v->color.a > 0 && o->activeInHierarchy();
+            why = "shown is " + yesNo(shown);
+            return shown == cond.expected;
+        }
+        case K::Alpha: {
+            GameObject* o = find(cond.name);
+            if (!o) return false;
+            auto* v = o->get<SpriteView>();
+            if (!v) {
+                why = "'" + cond.name + "' has no SpriteView";
+                return false;
+            }
+            double a = v->color.a;
+            why = "alpha is " + fmt(a);
+            switch (cond.compare) {
+                case Condition::Compare::Less: return a < cond.alpha;
+                case Condition::Compare::LessEqual: return a <= cond.alpha + 1e-6;
+                case Condition::Compare::Equal: return std::fabs(a - cond.alpha) <= 1e-4;
+                case Condition::Compare::GreaterEqual: return a >= cond.alpha - 1e-6;
+                case Condition::Compare::Greater: return a > cond.alpha;
+            }
+            return false;
+        }
+        case K::Enabled: {
+            GameObject* o = find(cond.name);
+            if (!o) return false;
+            Component* found = nullptr;
+            for (auto& c : o->components())
+                if (!c->removed() && c->typeName() == cond.component) {
+                    found = c.get();
+                    break;
+                }
+            bool on = found && found->enabled();
+            why = found ? cond.component + " enabled is " + yesNo(on) : "no " + cond.component + " on it";
+            if (!found) return !cond.expected;
+            return on == cond.expected;
+        }
+        case K::Position: {
+            GameObject* o = find(cond.name);
+            if (!o) return false;
+            Vec3 p = cond.local ? o->localPosition() : o->position();
+            why = "position is " + fmt(p.x) + "," + fmt(p.y);
+            return std::fabs(p.x - cond.x) <= cond.tolerance + 1e-6 && std::fabs(p.y - cond.y) <= cond.tolerance + 1e-6;
+        }
+        case K::Still: {
+            GameObject* o = find(cond.name);
+            if (!o) return false;
+            bool moving = s->tweens().isMoving(*o);
+            why = moving ? "a tween runs on it" : "";
+            return !moving;
+        }
+    }
+    return false;
+}
+
+void Runner::follow(const Command& c) {
+    GameObject* held = object(c.object, c);
+    if (!down_ || !(engine_.pointer().pressed() == held->ref()))
+        fail(1, c, "follow needs the pointer down on '" + c.object + "'");
+    double limit = c.seconds.value_or(30.0);
+    int total = framesFor(limit);
+    const float maxSpeed = 14.0f;  // world units a second: a quick child's hand
+    for (int i = 0; i < total; ++i) {
+        if (c.condition) {
+            std::string why;
+            if (check(*c.condition, why)) return;
+        }
+        Scene* s = engine_.scene();
+        held = s ? s->findAny(c.object) : nullptr;
+        Camera* cam = s ? s->mainCamera() : nullptr;
+        if (!held || !cam) fail(1, c, "'" + c.object + "' is gone");
+        Vec3 me = held->position();
+        GameObject* target = nullptr;
+        std::vector<GameObject*> avoid;
+        for (GameObject* o : s->ordered()) {
+            if (!o->activeInHierarchy() || o == held || o->parent() == held) continue;
+            Vec3 p = o->position();
+            if (p.y <= me.y || !cam->inView(p)) continue;
+            if (o->tag() == c.underTag) {
+                if (!target || p.y < target->position().y) target = o;
+            } else if (!c.avoidTag.empty() && o->tag() == c.avoidTag) {
+                avoid.push_back(o);
+            }
+        }
+        float want = me.x;
+        if (target) want = target->position().x;
+        // Keep out from under unwanted items that would land first.
+        for (GameObject* a : avoid) {
+            Vec3 p = a->position();
+            bool first = !target || p.y < target->position().y;
+            if (first && std::fabs(p.x - want) < 1.2f) want = p.x + (want >= p.x ? 1.2f : -1.2f);
+        }
+        float dx = want - me.x;
+        float stepMax = maxSpeed * static_cast<float>(engine_.deltaTime());
+        dx = std::clamp(dx, -stepMax, stepMax);
+        Vec3 pw = cam->screenToWorld({pointer_.x, pointer_.y, 0});
+        Vec2 next = cam->worldToScreen({pw.x + dx, pw.y, 0});
+        next.x = std::clamp(next.x, 0.0f, kScreenWidth);
+        moveTo(next);
+        frame();
+    }
+    if (c.condition) {
+        std::string why;
+        if (check(*c.condition, why)) return;
+        fail(1, c, "timed out after " + fmt(limit) + " s: " + why);
+    }
+}
+
+void Runner::step(const Command& c) {
+    using K = Command::Kind;
+    switch (c.kind) {
+        case K::Wait: waitSeconds(c.seconds.value_or(0)); break;
+        case K::Frames: frames(c.count); break;
+        case K::Tap:
+            press(screenOf(c.at, c));
+            frame();
+            release();
+            frame();
+            break;
+        case K::Hold:
+            press(screenOf(c.at, c));
+            frame();
+            waitSeconds(c.seconds.value_or(0));
+            release();
+            frame();
+            break;
+        case K::Drag: {
+            Vec2 from = screenOf(c.at, c);
+            press(from);
+            frame();
+            Vec2 to = screenOf(c.to, c);
+            moveOver(from, to, c.seconds.value_or(0.5));
+            frame();
+            release();
+            frame();
+            break;
+        }
+        case K::Down:
+            press(screenOf(c.at, c));
+            frame();
+            break;
+        case K::Move: {
+            Vec2 to = screenOf(c.at, c);
+            double s = c.seconds.value_or(0);
+            if (s <= 0) {
+                moveTo(to);
+                frame();
+            } else {
+                moveOver(pointer_, to, s);
+            }
+            break;
+        }
+        case K::Up:
+            release();
+            frame();
+            break;
+        case K::Follow: follow(c); break;
+        case K::Touch:
+        case K::Finger:
+        case K::Mouse:
+            if (down_) fail(2, c, "the pointer is still down");
+            finger_ = c.kind != K::Mouse;
+            fingerId_ = c.kind == K::Finger ? c.count : 0;
+            break;
+        case K::Back: {
+            engine_.input().push({InputEvent::Type::BackDown, 0, {}});
+            frame();
+            if (c.seconds) waitSeconds(*c.seconds);
+            engine_.input().push({InputEvent::Type::BackUp, 0, {}});
+            frame();
+            break;
+        }
+        case K::WaitFor: {
+            double limit = c.seconds.value_or(30.0);
+            int total = framesFor(limit);
+            std::string why;
+            for (int i = 0; i <= total; ++i) {
+                if (check(*c.condition, why)) return;
+                if (i < total) frame();
+            }
+            fail(1, c, "timed out after " + fmt(limit) + " s: " + why);
+        }
+        case K::Expect: {
+            std::string why;
+            if (!check(*c.condition, why)) fail(1, c, "expect failed: " + why);
+            break;
+        }
+        case K::Screenshot: {
+            if (!shots_) break;  // no --screenshots: nothing to draw into
+            std::filesystem::create_directories(shotsDir_);
+            std::string e = shots_->write(shotsDir_ + "/" + c.file);
+            if (!e.empty()) fail(1, c, "screenshot failed: " + e);
+            break;
+        }
+    }
+}
+
+RunResult Runner::run(const std::vector<Command>& commands, const std::string& scriptName) {
+    script_ = scriptName;
+    size_t i = 0;
+    try {
+        frame();  // the first frame loads the start scene
+        for (; i < commands.size(); ++i) step(commands[i]);
+        release();
+    } catch (const Stop& s) {
+        return {s.status, s.message};
+    } catch (const Halt&) {
+        if (engine_.quitRequested() && i + 1 < commands.size())
+            return {1, script_ + ":" + std::to_string(commands[i].line) + ": the game quit with script lines left"};
+        return {0, {}};
+    }
+    return {0, {}};
+}
+
+RunResult Runner::idle() {
+    try {
+        frame();
+        while (limit_) frame();
+    } catch (const Halt&) {
+    }
+    return {0, {}};
+}
+
+}  // namespace bw::runner

@@ -1,0 +1,73 @@
+#pragma once
+// Plays a script against the engine through the same input path as the desktop game.
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "runner/script.h"
+
+namespace bw {
+class Engine;
+class GameObject;
+}  // namespace bw
+
+namespace bw::runner {
+
+// Draws the current frame into a PNG file; returns an error text, or empty.
+class ScreenshotWriter {
+public:
+    virtual ~ScreenshotWriter() = default;
+    virtual std::string write(const std::string& path) = 0;
+};
+
+struct RunResult {
+    int status = 0;  // 0 ran to the end, 1 a check failed, 2 a bad script
+    std::string message;
+};
+
+class Runner {
+public:
+    explicit Runner(Engine& engine);
+    void setScreenshots(std::string dir, ScreenshotWriter* writer);
+    // Stop after this much game time, whatever the script still holds.
+    void setTimeLimit(std::optional<double> seconds) { limit_ = seconds; }
+    RunResult run(const std::vector<Command>& commands, const std::string& scriptName);
+    // Runs frames until the time limit (no script).
+    RunResult idle();
+
+private:
+    struct Failure {
+        int status;
+        std::string message;
+    };
+    void frame();
+    void step(const Command& c);
+    void frames(int n);
+    void waitSeconds(double s);
+    Vec2 screenOf(const Position& p, const Command& c);
+    void press(Vec2 at);
+    void moveTo(Vec2 at);
+    void release();
+    void moveOver(Vec2 from, Vec2 to, double seconds);
+    void follow(const Command& c);
+    bool check(const Condition& cond, std::string& why);
+    GameObject* object(const std::string& name, const Command& c);
+    [[noreturn]] void fail(int status, const Command& c, const std::string& what);
+    int framesFor(double seconds) const;
+
+    Engine& engine_;
+    std::string script_;
+    std::string shotsDir_;
+    ScreenshotWriter* shots_ = nullptr;
+    std::optional<double> limit_;
+    bool finger_ = false;
+    int fingerId_ = 0;
+    bool down_ = false;
+    Vec2 pointer_{640, 360};
+    std::deque<std::string> logLines_;
+    bool stopped_ = false;
+};
+
+}  // namespace bw::runner

@@ -1,0 +1,90 @@
+// The headless runner as a program: exit status and messages, on the small scene chain.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+};
+
+Outcome runBikeworks(const std::string& args) {
+    std::string cmd = std::string("'") + BIKEWORKS_BINARY + "' --headless " + args + " 2>&1";
+    Outcome r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+const std::string kFixtures = std::string(BIKEWORKS_SOURCE_DIR) + "/tests/fixtures";
+const std::string kChain = "--assets '" + kFixtures + "/chain' ";
+
+int countOf(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST(RunnerBinary, WalksTheChainByTapsInChainOrder) {
+    Outcome r = runBikeworks(kChain + "--scene Sceene-1 --script '" + kFixtures + "/chain/walk.txt' --trace -");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const char* order[] = {"Sceene-1", "Sceene-2", "Sceene-5", "Sceene-4", "Sceene-7", "Sceene-3",
+                           "Sceene-6", "Sceene-10", "Seeen-9", "Final Scene"};
+    size_t at = 0;
+    for (int round = 0; round < 2; ++round)
+        for (const char* name : order) {
+            std::string ev = std::string("\"ev\":\"scene\",\"frame\"");
+            at = r.out.find(ev, at);
+            ASSERT_NE(at, std::string::npos) << "missing load of " << name;
+            size_t end = r.out.find('\n', at);
+            EXPECT_NE(r.out.substr(at, end - at).find(std::string("\"name\":\"") + name + "\""), std::string::npos)
+                << r.out.substr(at, end - at);
+            at = end;
+        }
+    EXPECT_NE(r.out.find("\"name\":\"MainMenu\"", at), std::string::npos);
+    // The bike assembling stage asks for the video ad before it loads the washing stage.
+    EXPECT_EQ(countOf(r.out, "\"call\":\"videoReady\""), 2);
+}
+
+TEST(RunnerBinary, FailingExpectExitsOneNamingTheLine) {
+    Outcome r = runBikeworks(kChain + "--scene Sceene-1 --script '" + kFixtures + "/runner/failing_expect.txt'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("failing_expect.txt:4:"), std::string::npos) << r.out;
+}
+
+TEST(RunnerBinary, MalformedScriptExitsTwoNamingTheLine) {
+    Outcome r = runBikeworks(kChain + "--script '" + kFixtures + "/runner/malformed.txt'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("malformed.txt:2:"), std::string::npos) << r.out;
+}
+
+TEST(RunnerBinary, TargetOutOfViewExitsOne) {
+    Outcome r = runBikeworks(kChain + "--scene Sceene-1 --script '" + kFixtures + "/runner/out_of_view.txt'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("out of view"), std::string::npos) << r.out;
+}
+
+TEST(RunnerBinary, BadSceneFileStopsTheLaunchWithItsPath) {
+    Outcome r = runBikeworks("--assets '" + kFixtures + "/bad_scene' --seconds 1");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("Sceene-4.json: objects[2] (nextBtn).components[0] (SpriteView).sortingOrder"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST(RunnerBinary, BadArgumentsExitTwo) {
+    EXPECT_EQ(runBikeworks(kChain + "--scene Nowhere").status, 2);
+    EXPECT_EQ(runBikeworks("--fps 0").status, 2);
+    EXPECT_EQ(runBikeworks(kChain + "--state NoSuchField=1").status, 2);
+}
+
+}  // namespace
