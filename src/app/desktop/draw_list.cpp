@@ -71,7 +71,7 @@ Vec2 worldToDesign(const FrameView& view, Vec3 world) {
             (world.y - view.cameraPosition.y) * unit + kScreenHeight / 2};
 }
 
-FrameView buildFrame(const Engine& engine, const Scene* scene) {
+FrameView buildFrame(Engine& engine, const Scene* scene) {
     FrameView view;
     if (!scene) return view;
     if (Camera* cam = scene->mainCamera()) {
@@ -82,7 +82,7 @@ FrameView buildFrame(const Engine& engine, const Scene* scene) {
         if (cam->halfHeight > 0) view.halfHeight = cam->halfHeight;
     }
     const float unit = kScreenHeight / (2 * view.halfHeight);
-    const auto& sprites = const_cast<Engine&>(engine).sprites();
+    const SpriteCatalogue& sprites = engine.sprites();
 
     std::vector<DrawQuad> quads;
     std::vector<Item> items;

@@ -51,6 +51,6 @@ Vec2 worldToDesign(const FrameView& view, Vec3 world);
 // The quads of the scene's current state: sprite views by sorting order, then larger z first,
 // then creation; particle emitters at their sorting order. Quads wholly outside the view are left
 // out.
-FrameView buildFrame(const Engine& engine, const Scene* scene);
+FrameView buildFrame(Engine& engine, const Scene* scene);
 
 }  // namespace bw::desktop

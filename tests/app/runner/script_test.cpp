@@ -59,6 +59,8 @@ struct GoodLine {
     Command expected;
 };
 
+void PrintTo(const GoodLine& g, std::ostream* os) { *os << '"' << g.line << '"'; }
+
 class ScriptGoodLine : public testing::TestWithParam<GoodLine> {};
 
 TEST_P(ScriptGoodLine, ParsesToCommand) {
@@ -198,6 +200,8 @@ struct BadLine {
     const char* line;
     const char* message;
 };
+
+void PrintTo(const BadLine& b, std::ostream* os) { *os << '"' << b.line << '"'; }
 
 class ScriptBadLine : public testing::TestWithParam<BadLine> {};
 
