@@ -20,3 +20,16 @@ if [ "${BIKEWORKS_SKIP_SANITIZE:-0}" != "1" ]; then
   LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp" \
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 fi
+
+# A short fuzz run of the two readers of outside input (scene files, scripts), with clang's libFuzzer.
+if [ "${BIKEWORKS_SKIP_FUZZ:-0}" != "1" ]; then
+  CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBIKEWORKS_FUZZ=ON \
+    -DBIKEWORKS_APP=OFF -DBIKEWORKS_BENCH=OFF "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined"
+  cmake --build build-fuzz -j "$jobs" --target scene_loader_fuzz script_parser_fuzz
+  for target in scene_loader script_parser; do
+    corpus=$(mktemp -d)
+    cp tests/fuzz/corpus/"${target%%_*}"/* "$corpus"/ 2>/dev/null || true
+    ./build-fuzz/tests/fuzz/${target}_fuzz -max_total_time="${BIKEWORKS_FUZZ_SECONDS:-20}" "$corpus" 2>&1 | tail -n 1
+    rm -rf "$corpus"
+  done
+fi

@@ -39,7 +39,9 @@ std::string SpriteCatalogue::load(const std::string& spritesDir) {
         std::string where = file.string();
         if (j.is_discarded() || !j.is_object() || !j.contains("sprites") || !j["sprites"].is_object())
             return where + ": not a catalogue (expected {\"sprites\": {...}})";
-        for (auto& [name, s] : j["sprites"].items()) {
+        for (auto& item : j["sprites"].items()) {
+            const std::string& name = item.key();
+            const auto& s = item.value();
             std::string at = where + ": sprites." + name;
             if (!s.is_object() || !s.contains("file") || !s["file"].is_string())
                 return at + ": needs a \"file\"";
