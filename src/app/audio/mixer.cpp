@@ -34,8 +34,9 @@ Mixer::Mixer(int sampleRate)
 }
 
 bool Mixer::accepts(const std::shared_ptr<const Clip>& clip, float volume) const {
-    return clip && clip->sampleRate == sampleRate_ && (clip->channels == 1 || clip->channels == 2) &&
-           clip->frames() > 0 && volume >= 0.0f && std::isfinite(volume);
+    return clip && clip->sampleRate == sampleRate_ &&
+           (clip->channels == 1 || clip->channels == 2) && clip->frames() > 0 && volume >= 0.0f &&
+           std::isfinite(volume);
 }
 
 void Mixer::push(Command command) {
@@ -55,9 +56,13 @@ bool Mixer::playOneShot(int source, std::shared_ptr<const Clip> clip, float volu
     return true;
 }
 
-void Mixer::stop(int source) { push({Command::Kind::Stop, source, nullptr, 0, false}); }
+void Mixer::stop(int source) {
+    push({Command::Kind::Stop, source, nullptr, 0, false});
+}
 
-void Mixer::stopAll() { push({Command::Kind::StopAll, 0, nullptr, 0, false}); }
+void Mixer::stopAll() {
+    push({Command::Kind::StopAll, 0, nullptr, 0, false});
+}
 
 void Mixer::setMasterVolume(float volume) {
     master_.store(std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f);
@@ -68,7 +73,8 @@ Mixer::Voice& Mixer::freeVoice() {
     // A free slot; else one already fading out; else the oldest one-shot; else the oldest.
     auto rank = [](const Voice& v) { return !v.clip ? 0 : v.stopping ? 1 : !v.loop ? 2 : 3; };
     for (Voice& v : voices_) {
-        if (!best || rank(v) < rank(*best) || (rank(v) == rank(*best) && v.started < best->started)) {
+        if (!best || rank(v) < rank(*best) ||
+            (rank(v) == rank(*best) && v.started < best->started)) {
             best = &v;
         }
     }
@@ -115,21 +121,43 @@ void Mixer::mixVoice(Voice& v, float* out, int frames) {
     const float* s = clip.samples.data();
     const int length = clip.frames();
     const bool stereo = clip.channels == 2;
-    for (int i = 0; i < frames; ++i) {
-        float g = v.volume;
-        if (v.stopping) {
-            v.fade -= fadeStep_;
-            if (v.fade <= 0.0f) {
-                v.clip.reset();
-                return;
+    int i = 0;
+    while (i < frames) {
+        // Up to the end of the buffer or of the clip, whichever comes first.
+        const int run = std::min(frames - i, length - v.position);
+        float* o = out + 2 * static_cast<size_t>(i);
+        const float* in = s + static_cast<size_t>(v.position) * clip.channels;
+        if (!v.stopping) {
+            const float g = v.volume;
+            if (stereo) {
+                for (int k = 0; k < run; ++k) {
+                    o[2 * k] += in[2 * k] * g;
+                    o[2 * k + 1] += in[2 * k + 1] * g;
+                }
+            } else {
+                for (int k = 0; k < run; ++k) {
+                    const float x = in[k] * g;
+                    o[2 * k] += x;
+                    o[2 * k + 1] += x;
+                }
             }
-            g *= v.fade;
+        } else {
+            for (int k = 0; k < run; ++k) {
+                v.fade -= fadeStep_;
+                if (v.fade <= 0.0f) {
+                    v.clip.reset();
+                    return;
+                }
+                const float g = v.volume * v.fade;
+                const float l = stereo ? in[2 * k] : in[k];
+                const float r = stereo ? in[2 * k + 1] : l;
+                o[2 * k] += l * g;
+                o[2 * k + 1] += r * g;
+            }
         }
-        const float l = stereo ? s[2 * v.position] : s[v.position];
-        const float r = stereo ? s[2 * v.position + 1] : l;
-        out[2 * i] += l * g;
-        out[2 * i + 1] += r * g;
-        if (++v.position >= length) {
+        i += run;
+        v.position += run;
+        if (v.position >= length) {
             if (!v.loop) {
                 v.clip.reset();
                 return;
@@ -166,7 +194,8 @@ void Mixer::mix(float* out, int frames) {
         float l = out[2 * i] * gain_;
         float r = out[2 * i + 1] * gain_;
         const float peak = std::max(std::fabs(l), std::fabs(r));
-        limiterEnv_ += (peak > limiterEnv_ ? limiterAttack_ : limiterRelease_) * (peak - limiterEnv_);
+        limiterEnv_ +=
+            (peak > limiterEnv_ ? limiterAttack_ : limiterRelease_) * (peak - limiterEnv_);
         if (limiterEnv_ > kKnee) {
             const float reduce = kKnee / limiterEnv_;
             l *= reduce;

@@ -21,7 +21,7 @@
 namespace bw::audio {
 
 class Mixer {
-public:
+  public:
     // Voices sounding at once; past this a new voice takes the place of the oldest one-shot.
     static constexpr int kMaxVoices = 64;
     // Stops, restarts, mute and volume changes ramp over this long rather than clicking.
@@ -36,8 +36,7 @@ public:
     //
     // Starts the source's main voice from the beginning; the previous main voice of the source
     // fades out, its one-shots play on.
-    bool play(int source, std::shared_ptr<const Clip> clip, float volume = 1.0f,
-              bool loop = false);
+    bool play(int source, std::shared_ptr<const Clip> clip, float volume = 1.0f, bool loop = false);
     // Plays the clip once over whatever the source plays.
     bool playOneShot(int source, std::shared_ptr<const Clip> clip, float volume = 1.0f);
     // Silences every voice of the source: its main voice and its one-shots.
@@ -58,7 +57,7 @@ public:
     // Voices sounding after the latest mix (fading ones included).
     int activeVoices() const { return activeVoices_.load(); }
 
-private:
+  private:
     struct Command {
         enum class Kind { Play, OneShot, Stop, StopAll } kind;
         int source = 0;
@@ -94,8 +93,8 @@ private:
     std::vector<Command> taken_;
     std::array<Voice, kMaxVoices> voices_;
     std::uint64_t serial_ = 0;
-    float gain_ = 1;          // the master gain as heard, ramping to its target
-    float limiterEnv_ = 0;    // the limiter's peak follower
+    float gain_ = 1;        // the master gain as heard, ramping to its target
+    float limiterEnv_ = 0;  // the limiter's peak follower
     float limiterAttack_, limiterRelease_;
 
     std::atomic<bool> muted_{false};

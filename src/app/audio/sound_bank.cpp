@@ -47,8 +47,8 @@ bool parseStrict(std::string_view text, json& out, std::string& error) {
                 if (inClips && d == 2) {
                     duplicate = "clip \"" + key + "\" is defined twice";
                 } else if (inClips && d > 2) {
-                    duplicate = "clips." + keyAt[2] + ": key \"" + key +
-                                "\" appears twice in one object";
+                    duplicate =
+                        "clips." + keyAt[2] + ": key \"" + key + "\" appears twice in one object";
                 } else {
                     duplicate = "key \"" + key + "\" appears twice in one object";
                 }
@@ -120,7 +120,8 @@ LoadResult SoundBank::loadFolder(const std::filesystem::path& folder) {
     std::vector<Pending> pending;
     for (const auto& file : files) {
         std::string text;
-        if (!readFile(file, text)) return {file.filename().string() + ": cannot open " + file.string()};
+        if (!readFile(file, text))
+            return {file.filename().string() + ": cannot open " + file.string()};
         LoadResult r = fresh.readGroup(text, file.filename().string(), pending);
         if (!r.ok()) return r;
     }
@@ -215,7 +216,9 @@ std::shared_ptr<const Clip> SoundBank::clip(std::string_view name) const {
     return it == clips_.end() ? nullptr : it->second.clip;
 }
 
-bool SoundBank::contains(std::string_view name) const { return clips_.find(name) != clips_.end(); }
+bool SoundBank::contains(std::string_view name) const {
+    return clips_.find(name) != clips_.end();
+}
 
 std::vector<std::string> SoundBank::names() const {
     std::vector<std::string> out;

@@ -20,7 +20,7 @@ struct LoadResult {
 };
 
 class SoundBank {
-public:
+  public:
     explicit SoundBank(int sampleRate = kDefaultSampleRate);
 
     // Loads every *.json file of the folder, in file name order, in place of what the bank held.
@@ -39,7 +39,7 @@ public:
     size_t size() const { return clips_.size(); }
     int sampleRate() const { return sampleRate_; }
 
-private:
+  private:
     struct Pending;
     LoadResult readGroup(std::string_view jsonText, std::string_view fileName,
                          std::vector<Pending>& pending) const;

@@ -35,7 +35,7 @@ std::string fmt(double v) {
 // --- reading the description ------------------------------------------------------------
 
 class Reader {
-public:
+  public:
     explicit Reader(std::string& error) : error_(error) {}
 
     bool fail(const std::string& path, const std::string& message) {
@@ -43,8 +43,7 @@ public:
         return false;
     }
 
-    bool keys(const json& obj, const std::string& path,
-              std::initializer_list<const char*> known) {
+    bool keys(const json& obj, const std::string& path, std::initializer_list<const char*> known) {
         for (auto it = obj.begin(); it != obj.end(); ++it) {
             bool found = false;
             for (const char* k : known) found = found || it.key() == k;
@@ -70,8 +69,8 @@ public:
         double d = v.get<double>();
         if (!std::isfinite(d) || d > hi || (above ? d <= lo : d < lo)) {
             return fail(path, "must be " + std::string(above ? "above " : "from ") + fmt(lo) +
-                                  (above ? " and at most " : " to ") + fmt(hi) + " (got " +
-                                  fmt(d) + ")");
+                                  (above ? " and at most " : " to ") + fmt(hi) + " (got " + fmt(d) +
+                                  ")");
         }
         out = d;
         return true;
@@ -98,7 +97,7 @@ public:
         return fail(path + "." + key, "must be an object (got " + it->dump() + ")");
     }
 
-private:
+  private:
     std::string& error_;
 };
 
@@ -108,8 +107,8 @@ bool isOscillator(Wave w) {
 
 std::optional<Wave> waveFromName(const std::string& name) {
     static const std::pair<const char*, Wave> kNames[] = {
-        {"sine", Wave::Sine},   {"square", Wave::Square}, {"triangle", Wave::Triangle},
-        {"saw", Wave::Saw},     {"noise", Wave::Noise},   {"pink", Wave::Pink},
+        {"sine", Wave::Sine},   {"square", Wave::Square},   {"triangle", Wave::Triangle},
+        {"saw", Wave::Saw},     {"noise", Wave::Noise},     {"pink", Wave::Pink},
         {"brown", Wave::Brown}, {"crackle", Wave::Crackle},
     };
     for (const auto& [n, w] : kNames) {
@@ -192,13 +191,16 @@ bool readNotes(Reader& r, const std::string& text, const std::string& path, Voic
     return true;
 }
 
-double envelopeMinRelease(const Envelope& e) { return std::max(e.release, kMinRelease); }
+double envelopeMinRelease(const Envelope& e) {
+    return std::max(e.release, kMinRelease);
+}
 
 // How long a voice's filters keep ringing after its input stops.
 double filterTail(const VoiceSpec& v) {
     double lowest = 0;
     if (!v.lowpass.empty()) lowest = v.lowpass.min();
-    if (!v.highpass.empty()) lowest = lowest > 0 ? std::min(lowest, v.highpass.min()) : v.highpass.min();
+    if (!v.highpass.empty())
+        lowest = lowest > 0 ? std::min(lowest, v.highpass.min()) : v.highpass.min();
     double tail = 0.002;
     if (lowest > 0) tail += std::min(0.1, v.poles * 5.0 / (kTwoPi * lowest));
     if (v.wave == Wave::Crackle) tail += 0.004;
@@ -214,9 +216,9 @@ double echoTail(const ClipSpec& c) {
 bool readVoice(Reader& r, const json& j, const std::string& path, VoiceSpec& v) {
     if (!j.is_object()) return r.fail(path, "must be an object (got " + j.dump() + ")");
     if (!r.keys(j, path,
-                {"comment", "wave", "freq", "notes", "beat", "duration", "start", "volume", "pan",
-                 "duty", "detune", "density", "env", "vibrato", "tremolo", "lowpass", "highpass",
-                 "poles", "fm", "repeat", "seed"})) {
+                {"comment", "wave",    "freq",     "notes",  "beat",    "duration", "start",
+                 "volume",  "pan",     "duty",     "detune", "density", "env",      "vibrato",
+                 "tremolo", "lowpass", "highpass", "poles",  "fm",      "repeat",   "seed"})) {
         return false;
     }
     if (auto it = j.find("wave"); it != j.end()) {
@@ -271,8 +273,7 @@ bool readVoice(Reader& r, const json& j, const std::string& path, VoiceSpec& v) 
     }
     if (!r.number(j, "beat", path, 0.01, 5, v.beat) ||
         !r.number(j, "start", path, 0, kMaxClipSeconds, v.start) ||
-        !r.number(j, "volume", path, 0, 1, v.volume) ||
-        !r.number(j, "pan", path, -1, 1, v.pan) ||
+        !r.number(j, "volume", path, 0, 1, v.volume) || !r.number(j, "pan", path, -1, 1, v.pan) ||
         !r.number(j, "duty", path, 0.05, 0.95, v.duty) ||
         !r.number(j, "detune", path, -1200, 1200, v.detune) ||
         !r.number(j, "density", path, 0, 5000, v.density, true)) {
@@ -399,8 +400,8 @@ bool layOut(Reader& r, const std::string& path, ClipSpec& c) {
     } else {
         double end = 0;
         for (const VoiceSpec& v : c.voices) {
-            const double last = v.start + (v.repeat.count - 1) * v.repeat.every +
-                                v.repeat.timeJitter;
+            const double last =
+                v.start + (v.repeat.count - 1) * v.repeat.every + v.repeat.timeJitter;
             end = std::max(end, last + v.held + envelopeMinRelease(v.env) + filterTail(v));
         }
         c.seconds = end + echoTail(c);
@@ -415,7 +416,7 @@ bool layOut(Reader& r, const std::string& path, ClipSpec& c) {
 // --- rendering ----------------------------------------------------------------------------
 
 class Rng {
-public:
+  public:
     explicit Rng(std::uint32_t seed) {
         // splitmix-style scramble so that neighbouring seeds give unrelated streams
         std::uint32_t z = seed + 0x9E3779B9u;
@@ -430,9 +431,9 @@ public:
         return state_;
     }
     float unit() { return static_cast<float>(next() >> 8) * (1.0f / 16777216.0f); }  // [0, 1)
-    float signedUnit() { return unit() * 2.0f - 1.0f; }                                // [-1, 1)
+    float signedUnit() { return unit() * 2.0f - 1.0f; }                              // [-1, 1)
 
-private:
+  private:
     std::uint32_t state_;
 };
 
@@ -525,22 +526,48 @@ int settleFrames(double poleCoefficient) {
     return static_cast<int>(12.0 / std::max(1e-6, -std::log(poleCoefficient))) + 1;
 }
 
-// One one-pole stage, low or high pass, with the cutoff following its ramp.
-void onePole(std::vector<float>& buf, const Ramp& cutoff, double held, double sr, bool high,
-             bool periodic) {
-    const auto logs = rampLogs(cutoff);
-    const int settle = settleFrames(std::exp(-kTwoPi * cutoff.min() / sr));
-    runPass(buf, periodic, settle, 0.0,
-            [&](std::vector<float>& b, int from, int to, double& y, bool write) {
+// A voice's filters: `poles` times a high pass and a low pass, one-pole each, the cutoffs
+// following their ramps, all stages in one loop.
+void filter(std::vector<float>& buf, const VoiceSpec& v, double held, double sr, bool periodic) {
+    struct Stage {
+        const Ramp* cutoff;
+        std::vector<double> logs;
+        double high;  // 1 for a high pass (x - low), 0 for a low pass
+    };
+    std::vector<Stage> stages;
+    for (int k = 0; k < v.poles; ++k) {
+        if (!v.highpass.empty()) stages.push_back({&v.highpass, rampLogs(v.highpass), 1.0});
+        if (!v.lowpass.empty()) stages.push_back({&v.lowpass, rampLogs(v.lowpass), 0.0});
+    }
+    if (stages.empty()) return;
+    constexpr size_t kMaxStages = 8;
+    const size_t count = stages.size();
+    int settle = 0;
+    for (const Stage& st : stages) {
+        settle = std::max(settle, settleFrames(std::exp(-kTwoPi * st.cutoff->min() / sr)));
+    }
+    using State = std::array<double, kMaxStages>;
+    runPass(buf, periodic, settle * static_cast<int>(count), State{},
+            [&](std::vector<float>& b, int from, int to, State& y, bool write) {
+                std::array<double, kMaxStages> keep{}, a{}, high{};
                 for (int start = from; start < to; start += kControlBlock) {
                     const double t = (start + kControlBlock / 2) / sr;
-                    double fc = rampAt(cutoff, logs, held > 0 ? t / held : 1.0);
-                    fc = std::min(fc, 0.49 * sr);
-                    const double a = 1.0 - std::exp(-kTwoPi * fc / sr);
+                    for (size_t k = 0; k < count; ++k) {
+                        const Stage& st = stages[k];
+                        const double fc = std::min(
+                            rampAt(*st.cutoff, st.logs, held > 0 ? t / held : 1.0), 0.49 * sr);
+                        keep[k] = std::exp(-kTwoPi * fc / sr);
+                        a[k] = 1.0 - keep[k];
+                        high[k] = st.high;
+                    }
                     const int end = std::min(to, start + kControlBlock);
                     for (int i = start; i < end; ++i) {
-                        y += a * (b[i] - y);
-                        if (write) b[i] = static_cast<float>(high ? b[i] - y : y);
+                        double x = b[i];
+                        for (size_t k = 0; k < count; ++k) {
+                            y[k] = keep[k] * y[k] + a[k] * x;
+                            x = y[k] + high[k] * (x - 2.0 * y[k]);  // high: x - y; low: y
+                        }
+                        if (write) b[i] = static_cast<float>(x);
                     }
                 }
             });
@@ -601,8 +628,9 @@ struct Instance {
 
 // The oscillator proper, one loop per wave so that the inner loops stay branch-free.
 template <Wave W>
-void oscillate(std::vector<float>& sig, const std::vector<float>& freq, const std::vector<float>& env,
-               const VoiceSpec& v, double carrierScale, double modScale, double sr) {
+void oscillate(std::vector<float>& sig, const std::vector<float>& freq,
+               const std::vector<float>& env, const VoiceSpec& v, double carrierScale,
+               double modScale, double sr) {
     const auto& sine = sineTable();
     const int n = static_cast<int>(sig.size());
     const double scale = carrierScale / sr;
@@ -647,8 +675,8 @@ void oscillate(std::vector<float>& sig, const std::vector<float>& freq, const st
 std::vector<float> renderInstance(const VoiceSpec& v, const Instance& in, double sr, int period) {
     const bool periodic = period > 0;
     const double release = periodic ? 0.0 : envelopeMinRelease(v.env);
-    const int n = periodic ? period
-                           : static_cast<int>(std::ceil((in.held + release + filterTail(v)) * sr));
+    const int n =
+        periodic ? period : static_cast<int>(std::ceil((in.held + release + filterTail(v)) * sr));
     const double seconds = n / sr;
     const auto& sine = sineTable();
     Rng rng(in.seed);
@@ -719,7 +747,8 @@ std::vector<float> renderInstance(const VoiceSpec& v, const Instance& in, double
                             st[1] = 0.96300 * st[1] + w * 0.2965164;
                             st[2] = 0.57000 * st[2] + w * 1.0526913;
                             if (write) {
-                                b[i] = static_cast<float>((st[0] + st[1] + st[2] + w * 0.1848) * 0.22);
+                                b[i] =
+                                    static_cast<float>((st[0] + st[1] + st[2] + w * 0.1848) * 0.22);
                             }
                         }
                     });
@@ -766,10 +795,7 @@ std::vector<float> renderInstance(const VoiceSpec& v, const Instance& in, double
         for (int i = 0; i < n; ++i) sig[i] *= env[i] * level;
     }
 
-    for (int k = 0; k < v.poles; ++k) {
-        if (!v.highpass.empty()) onePole(sig, v.highpass, in.held, sr, true, periodic);
-        if (!v.lowpass.empty()) onePole(sig, v.lowpass, in.held, sr, false, periodic);
-    }
+    filter(sig, v, in.held, sr, periodic);
     return sig;
 }
 
@@ -805,8 +831,12 @@ void applyEcho(std::vector<float>& buf, int frames, int channels, const ClipSpec
 
 }  // namespace
 
-double Ramp::min() const { return *std::min_element(points.begin(), points.end()); }
-double Ramp::max() const { return *std::max_element(points.begin(), points.end()); }
+double Ramp::min() const {
+    return *std::min_element(points.begin(), points.end());
+}
+double Ramp::max() const {
+    return *std::max_element(points.begin(), points.end());
+}
 
 std::optional<double> noteFrequency(std::string_view name) {
     if (name.size() < 2) return std::nullopt;
@@ -894,14 +924,14 @@ std::optional<Clip> renderClip(const ClipSpec& c, int sampleRate, std::string& e
     bool stereo = false;
     for (const VoiceSpec& v : c.voices) stereo = stereo || v.pan != 0;
     const int channels = stereo ? 2 : 1;
-    const int frames = std::max(1, static_cast<int>(c.loop ? std::lround(c.seconds * sr)
-                                                           : std::ceil(c.seconds * sr)));
+    const int frames = std::max(
+        1, static_cast<int>(c.loop ? std::lround(c.seconds * sr) : std::ceil(c.seconds * sr)));
     std::vector<float> buf(static_cast<size_t>(frames) * channels, 0.0f);
 
     auto add = [&](const std::vector<float>& sound, double at, double pan) {
         // Balance law: a centred voice is at full level in both channels.
-        const float gain[2] = {static_cast<float>(std::min(1.0, 1.0 - pan)),
-                               static_cast<float>(std::min(1.0, 1.0 + pan))};
+        const float balance[2] = {static_cast<float>(std::min(1.0, 1.0 - pan)),
+                                  static_cast<float>(std::min(1.0, 1.0 + pan))};
         long long idx = std::llround(at * sr);
         if (c.loop) idx %= frames;
         size_t done = 0;
@@ -914,8 +944,8 @@ std::optional<Clip> renderClip(const ClipSpec& c, int sampleRate, std::string& e
                 for (size_t i = 0; i < span; ++i) dst[i] += src[i];
             } else {
                 for (size_t i = 0; i < span; ++i) {
-                    dst[2 * i] += src[i] * gain[0];
-                    dst[2 * i + 1] += src[i] * gain[1];
+                    dst[2 * i] += src[i] * balance[0];
+                    dst[2 * i + 1] += src[i] * balance[1];
                 }
             }
             done += span;
@@ -926,8 +956,8 @@ std::optional<Clip> renderClip(const ClipSpec& c, int sampleRate, std::string& e
     const std::uint32_t clipHash = hashName(c.name);
     for (size_t vi = 0; vi < c.voices.size(); ++vi) {
         const VoiceSpec& v = c.voices[vi];
-        const std::uint32_t voiceSeed = clipHash ^ (static_cast<std::uint32_t>(vi + 1) * 0x9E3779B9u) ^
-                                        (v.seed * 0x85EBCA6Bu);
+        const std::uint32_t voiceSeed =
+            clipHash ^ (static_cast<std::uint32_t>(vi + 1) * 0x9E3779B9u) ^ (v.seed * 0x85EBCA6Bu);
         Rng jitter(voiceSeed ^ 0x5bd1e995u);
         std::uint32_t instanceSeed = voiceSeed;
         if (v.wholeLoop) {
@@ -939,20 +969,23 @@ std::optional<Clip> renderClip(const ClipSpec& c, int sampleRate, std::string& e
         }
         // Oscillators start from phase 0 every time, so the same note at the same length
         // sounds the same: render it once (tunes repeat their notes and chords a lot).
+        // Noises get a fresh seed each time.
         std::map<std::array<double, 4>, std::vector<float>> rendered;
-        auto sound = [&](const Ramp& freq, double held, double pitch, double gain)
-            -> const std::vector<float>& {
+        std::vector<float> once;
+        auto sound = [&](const Ramp& freq, double held, double pitch,
+                         double gain) -> const std::vector<float>& {
             Instance in{&freq, held, pitch, gain, ++instanceSeed};
-            if (!isOscillator(v.wave) || freq.points.size() != 1) {
-                return rendered[{}] = renderInstance(v, in, sr, 0);
+            if (!isOscillator(v.wave)) {
+                once = renderInstance(v, in, sr, 0);
+                return once;
             }
             auto [it, fresh] = rendered.try_emplace({freq.first(), held, pitch, gain});
             if (fresh) it->second = renderInstance(v, in, sr, 0);
             return it->second;
         };
         for (int rep = 0; rep < v.repeat.count; ++rep) {
-            const double at = std::max(0.0, v.start + rep * v.repeat.every +
-                                                v.repeat.timeJitter * jitter.signedUnit());
+            const double at = std::max(
+                0.0, v.start + rep * v.repeat.every + v.repeat.timeJitter * jitter.signedUnit());
             const double semis = rep * v.repeat.pitch + v.repeat.pitchJitter * jitter.signedUnit();
             const double pitch = std::exp2(semis / 12.0);
             const double gain = std::pow(v.repeat.gain, rep);

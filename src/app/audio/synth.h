@@ -62,8 +62,8 @@ struct VoiceSpec {
     double volume = 1;
     double pan = 0;
     double duty = 0.5;
-    double detune = 0;     // cents
-    double density = 40;   // crackles a second
+    double detune = 0;    // cents
+    double density = 40;  // crackles a second
     Envelope env;
     bool envGiven = false;
     double vibratoRate = 0, vibratoDepth = 0;  // Hz, semitones
@@ -75,8 +75,8 @@ struct VoiceSpec {
     std::uint32_t seed = 0;
 
     // Filled when the clip's layout is worked out.
-    double held = 0;          // seconds held (one instance)
-    bool wholeLoop = false;   // a loop clip's endless voice: made periodic over the loop
+    double held = 0;         // seconds held (one instance)
+    bool wholeLoop = false;  // a loop clip's endless voice: made periodic over the loop
 };
 
 struct ClipSpec {
@@ -90,7 +90,7 @@ struct ClipSpec {
 };
 
 // Reads one clip's description and works out its layout. On failure returns nothing and sets
-// `error` to "PATH: message", PATH counted from the clip ("voices[1].wave").
+// `error` to "PATH: message" ("clips.pop.voices[1].wave: unknown wave ...").
 std::optional<ClipSpec> parseClip(std::string_view name, const nlohmann::json& description,
                                   std::string& error);
 
