@@ -1,13 +1,188 @@
 #include "stages/metal_cooling/s3_metal_colling.h"
 
 #include "platform/engine.h"
+#include "platform/scene.h"
+#include "platform/sprite_view.h"
+#include "stages/body_pressing/belt_line.h"
 
 namespace bw {
 
 BW_REGISTER_COMPONENT(S3MetalColling, "S3MetalColling")
 
 void S3MetalColling::describe(TypeBuilder<S3MetalColling>& t) {
+    t.sprite("OnBtn", &S3MetalColling::OnBtn);
+    t.sprite("offBtn", &S3MetalColling::offBtn);
+    t.field("count", &S3MetalColling::count);
+    t.field("Counter1", &S3MetalColling::Counter1);
+    t.field("ShowerCount", &S3MetalColling::ShowerCount);
+    t.field("ac", &S3MetalColling::ac);
+    t.op<&S3MetalColling::TrailOn>("TrailOn");
+    t.op<&S3MetalColling::beltStop>("beltStop");
+    t.op<&S3MetalColling::ShowerBtn>("ShowerBtn");
+    t.op<&S3MetalColling::ShowerOff>("ShowerOff");
+    t.op<&S3MetalColling::NextBtn>("NextBtn");
     t.op<&S3MetalColling::NextSceene>("NextSceene");
+}
+
+using belt::numbered;
+
+// The shower buttons start disabled in the scene file; the stage leaves them alone here.
+void S3MetalColling::start() {
+    belt::showSprite(object().scene(), "HandPointing", true);
+    count = 0;
+    Counter1 = 0;
+}
+
+void S3MetalColling::TrailOn() {
+    Scene& s = object().scene();
+    auto& tw = s.tweens();
+    const int old = count;
+    ++count;
+
+    if (old == 0 || old == 2) {  // a belt run starts
+        belt::setSprite(s, "DownBtn", OnBtn);
+        belt::enableTapButton(s, "DownBtn", false);
+        belt::enableAnimation(s, "beltAnim", true);
+        belt::showSprite(s, "HandPointing", false);
+        belt::showSprite(s, "HandPointing4", false);
+        if (count == 1) {
+            if (GameObject* boxes = s.find("BodyBoxes"))
+                tw.move(*boxes, {.x = 19.59f,
+                                 .time = 6,
+                                 .ease = Ease::Linear,
+                                 .onComplete = "beltStop",
+                                 .callbackTarget = object().ref()});
+            belt::spinGears(s);
+        }
+        if (count == 3) {
+            if (GameObject* boxes = s.find("BodyBoxes"))
+                tw.move(*boxes, {.x = 37.39f,
+                                 .time = 6,
+                                 .ease = Ease::Linear,
+                                 .onComplete = "beltStop",
+                                 .callbackTarget = object().ref()});
+            // The gears go on from where the first run left them.
+            belt::resumeGears(s);
+        }
+    }
+
+    if (count == 2 || count == 4) {  // the belt stops
+        belt::showSprite(s, "HandPointing", false);
+        belt::showSprite(s, "HandPointing4", false);
+        belt::enableTapButton(s, "DownBtn", false);
+        belt::enableTapButton(s, "DownBtn1", true);
+        belt::enableAnimation(s, "beltAnim", false);
+        belt::setSprite(s, "DownBtn", offBtn);
+        belt::showSprite(s, "HandPointing1", true);
+        belt::pauseGears(s);
+        if (count == 4) {
+            belt::playParticles(s, "Particle System4");
+            belt::playSound(s, "Particle System4");
+            belt::bringNextButton(s);
+        }
+    }
+}
+
+void S3MetalColling::beltStop() {
+    Scene& s = object().scene();
+    belt::showSprite(s, "HandPointing4", true);
+    belt::showSprite(s, "HandPointing", true);
+    belt::enableTapButton(s, "DownBtn", true);
+}
+
+void S3MetalColling::ShowerBtn(int ab) {
+    Scene& s = object().scene();
+    auto& tw = s.tweens();
+    const std::string button = numbered("DownBtn", ab);
+    const int old = ShowerCount;
+    ++ShowerCount;
+
+    if (old == 0) {  // the shower starts
+        belt::playSound(s, "Front1");
+        belt::showSprite(s, numbered("HandPointing", ab), false);
+        belt::setSprite(s, button, OnBtn);
+        belt::enableTapButton(s, button, false);
+        belt::enableAnimation(s, numbered("LoadingBar", ab), true);
+        belt::playParticles(s, numbered("Particle System", ab));
+        belt::playParticles(s, numbered("SprayPArticle", ab));
+        startRoutine(coolingBodyClor(ab));
+    }
+
+    if (ShowerCount == 2) {  // the body is cool
+        ++Counter1;
+        belt::stopSound(s, "Front1");
+        belt::playSound(s, "shape1");
+        belt::playSound(s, numbered("S_", ab));
+        GameObject* soundPoint = s.find(numbered("S_", ab));
+        for (int n = 1; n <= 2; ++n) {
+            GameObject* fx = s.find(numbered("Particle Systems", n));
+            if (!fx) continue;
+            if (soundPoint) {
+                fx->setParent(soundPoint);
+                fx->setLocalPosition({0, 0.5f, 0});
+            }
+            belt::playParticles(s, fx->name());
+        }
+        belt::showSprite(s, numbered("HandPointing", ab), false);
+        belt::setSprite(s, button, offBtn);
+        belt::enableTapButton(s, button, false);
+        belt::enableAnimation(s, numbered("LoadingBar", ab), false);
+        belt::stopParticles(s, numbered("Particle System", ab));
+        belt::stopParticles(s, numbered("SprayPArticle", ab));
+
+        if (Counter1 == 1) {
+            if (GameObject* cam = s.find("CameraRig"))
+                tw.move(*cam, {.x = 0.82f,
+                               .time = 1.5f,
+                               .ease = Ease::Linear,
+                               .onComplete = "NextBtn",
+                               .callbackTarget = object().ref(),
+                               .callbackArg = Arg::of(ab)});
+        }
+        if (Counter1 == 2) {
+            if (GameObject* sw = s.find("DownBtn")) sw->setLocalPosition({9.4f, -2.844671f, 0});
+            if (GameObject* cam = s.find("CameraRig"))
+                tw.move(*cam, {.x = 4.8f,
+                               .time = 1.5f,
+                               .ease = Ease::Linear,
+                               .onComplete = "NextBtn",
+                               .callbackTarget = object().ref(),
+                               .callbackArg = Arg::of(ab)});
+        }
+        if (Counter1 == 3) beltStop();
+        ShowerCount = 0;
+    }
+}
+
+Routine S3MetalColling::coolingBodyClor(int ab) {
+    Scene& s = object().scene();
+    const std::string shape = numbered("Coldshpe", ab);
+    const std::string body = numbered("ColdBody", ab);
+    co_await seconds(1);
+    while (true) {
+        auto* shapeView = s.findComponent<SpriteView>(shape);
+        // Only the cold shape's alpha ends the fade; without it there is nothing to wait for.
+        if (!shapeView || shapeView->color.a >= 1) break;
+        shapeView->color = {1, 1, 1, shapeView->color.a + 0.007f};
+        if (auto* bodyView = s.findComponent<SpriteView>(body))
+            bodyView->color = {1, 1, 1, bodyView->color.a + 0.007f};
+        co_await seconds(0.01);
+    }
+    co_await seconds(2);
+    ShowerOff(ab);
+}
+
+void S3MetalColling::ShowerOff(int ab) {
+    Scene& s = object().scene();
+    belt::showSprite(s, numbered("HandPointing", ab), true);
+    belt::enableTapButton(s, numbered("DownBtn", ab), true);
+}
+
+void S3MetalColling::NextBtn(int ab) {
+    Scene& s = object().scene();
+    ac = ab + 1;
+    belt::showSprite(s, numbered("HandPointing", ac), true);
+    belt::enableTapButton(s, numbered("DownBtn", ac), true);
 }
 
 void S3MetalColling::NextSceene() {
