@@ -50,6 +50,7 @@ GameObject* Scene::instantiate(const GameObject& original) {
         }
         copy->attach(std::move(clone));
     }
+    engine_->trace().event("create", {{"object", copy->name()}, {"from", original.name()}});
     return copy;
 }
 
@@ -155,6 +156,7 @@ void Scene::removeComponent(Component& c) {
 }
 
 void Scene::destroyObject(GameObject& root) {
+    engine_->trace().event("destroy", {{"object", root.name()}});
     std::vector<GameObject*> subtree;
     visit(&root, subtree);
     for (GameObject* o : subtree) {
