@@ -17,10 +17,17 @@ InterstitialHandle AdsManager::interstitial = 0;
 
 namespace {
 
-const std::vector<std::pair<std::string, int>> kSides = {{"Top", 0}, {"Bottom", 1}};
-const std::vector<std::pair<std::string, int>> kAccounts = {
-    {"Brimwick", 0}, {"Quenvale", 1}, {"Orrimath", 2}, {"Yestreny", 3},
-    {"Plumarc", 4},  {"Vintessa", 5}, {"Zorquill", 6}};
+// Function statics: the type registers itself during static start-up, before file statics exist.
+const std::vector<std::pair<std::string, int>>& sides() {
+    static const std::vector<std::pair<std::string, int>> names = {{"Top", 0}, {"Bottom", 1}};
+    return names;
+}
+const std::vector<std::pair<std::string, int>>& accounts() {
+    static const std::vector<std::pair<std::string, int>> names = {
+        {"Brimwick", 0}, {"Quenvale", 1}, {"Orrimath", 2}, {"Yestreny", 3},
+        {"Plumarc", 4},  {"Vintessa", 5}, {"Zorquill", 6}};
+    return names;
+}
 
 std::string nameOf(const std::vector<std::pair<std::string, int>>& names, int value) {
     for (auto& [n, v] : names)
@@ -38,8 +45,8 @@ void AdsManager::describe(TypeBuilder<AdsManager>& t) {
     t.field("PSInterstitialID", &AdsManager::PSInterstitialID);
     t.field("PSVideoID", &AdsManager::PSVideoID);
     t.field("GooglePackage", &AdsManager::GooglePackage);
-    t.enumeration("BannerPosition", &AdsManager::BannerPosition, kSides);
-    t.enumeration("GameAccount", &AdsManager::GameAccount, kAccounts);
+    t.enumeration("BannerPosition", &AdsManager::BannerPosition, sides());
+    t.enumeration("GameAccount", &AdsManager::GameAccount, accounts());
     t.field("APBannerID", &AdsManager::APBannerID);
     t.field("APInterstitialID", &AdsManager::APInterstitialID);
     t.field("APVideoID", &AdsManager::APVideoID);
@@ -69,8 +76,8 @@ void AdsManager::awake() {
 void AdsManager::start() {
     if (FirstTimeFlag) return;
     FirstTimeFlag = true;
-    BannerPosLoc = nameOf(kSides, static_cast<int>(BannerPosition));
-    AccountNameLoc = nameOf(kAccounts, static_cast<int>(GameAccount));
+    BannerPosLoc = nameOf(sides(), static_cast<int>(BannerPosition));
+    AccountNameLoc = nameOf(accounts(), static_cast<int>(GameAccount));
     BannerIDLoc = PSBannerID;
     InterstitialIDLoc = PSInterstitialID;
     AndroidVideoIDLoc = PSVideoID;
@@ -133,7 +140,7 @@ void AdsManager::RateUs() {
 void AdsManager::LoadMoreFun() {
     Engine* e = engineNow();
     if (!e) return;
-    for (auto& [name, value] : kAccounts)
+    for (auto& [name, value] : accounts())
         if (AccountNameLoc == name) {
             e->app().openUrl("market://search?q=pub:" + name);
             return;
