@@ -86,10 +86,12 @@ TEST(EngineAssembling, ScrewdriverComesBackStillAfterEachScrewButTheLast) {
     s.component<S5EngineAssembling>("EngineAssembling")->starting();
     GameObject* driver = s.object("SrewDriver");
     GameObject* screw = s.object("Screw1");
-    // Let the parts glide in: put them on their outlines.
-    for (int n = 1; n <= 6; ++n)
-        s.object("EngineOrignal" + std::to_string(n))
-            ->setPosition(s.object("EngineShadow" + std::to_string(n))->position());
+    // As if the six parts were placed: on their outlines, and still.
+    for (int n = 1; n <= 6; ++n) {
+        GameObject* part = s.object("EngineOrignal" + std::to_string(n));
+        s.scene().tweens().stop(*part);
+        part->setPosition(s.object("EngineShadow" + std::to_string(n))->position());
+    }
     s.wait(2.1);
     // The tip jumps from above the screw to below it between two frames: the way counts.
     Vec3 grab = driver->get<BoxCollider>()->worldCenter();
