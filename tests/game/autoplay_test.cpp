@@ -1,0 +1,126 @@
+// The whole game played by --autoplay: the menu, every stage, the showcase, a replay with other
+// colours, and home again, checked on the trace.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::vector<nlohmann::json> autoplayTrace(int& status) {
+    std::string cmd = std::string("'") + BIKEWORKS_BINARY + "' --headless --assets '" BIKEWORKS_SOURCE_DIR
+                      "/assets' --autoplay --trace - 2>&1";
+    std::vector<nlohmann::json> events;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return events;
+    std::string all;
+    std::array<char, 65536> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) all.append(buf.data(), n);
+    int st = pclose(p);
+    status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    std::istringstream lines(all);
+    std::string line;
+    while (std::getline(lines, line)) {
+        auto e = nlohmann::json::parse(line, nullptr, false);
+        if (e.is_discarded()) {
+            ADD_FAILURE() << line;  // the runner's own message on a failure
+            continue;
+        }
+        events.push_back(e);
+    }
+    return events;
+}
+
+// One run of the whole game serves every check (each test runs in a process of its own).
+void checkChainOrder(const std::vector<nlohmann::json>& events_) {
+    std::vector<std::string> scenes;
+    for (auto& e : events_)
+        if (e["ev"] == "scene") scenes.push_back(e["name"]);
+    const std::vector<std::string> round = {"Sceene-1", "Sceene-2", "Sceene-5", "Sceene-4", "Sceene-7", "Sceene-3",
+                                            "Sceene-6", "Sceene-10", "Seeen-9", "Final Scene"};
+    std::vector<std::string> expected = {"MainMenu"};
+    for (int i = 0; i < 2; ++i) expected.insert(expected.end(), round.begin(), round.end());
+    expected.push_back("MainMenu");
+    EXPECT_EQ(scenes, expected);
+}
+
+void checkAdCalls(const std::vector<nlohmann::json>& events_) {
+    // Each ad call, tagged with the scene it came in.
+    std::string scene;
+    std::vector<std::string> calls;
+    int banners = 0;
+    for (auto& e : events_) {
+        if (e["ev"] == "scene") scene = e["name"];
+        if (e["ev"] != "ad") continue;
+        std::string call = e["call"];
+        if (call == "closed") continue;
+        if (call == "createBanner") {
+            ++banners;
+            EXPECT_EQ(e["position"], "bottom");
+        }
+        if (e.contains("childDirected")) EXPECT_EQ(e["childDirected"], true) << call;
+        calls.push_back(scene + ": " + call);
+    }
+    EXPECT_EQ(banners, 1);
+    auto count = [&](const std::string& what) {
+        int n = 0;
+        for (auto& c : calls) n += c == what;
+        return n;
+    };
+    EXPECT_EQ(count("MainMenu: createBanner"), 1);
+    EXPECT_EQ(count("MainMenu: videoInitialize"), 1);
+    EXPECT_EQ(count("Sceene-1: showInterstitial"), 2);
+    EXPECT_EQ(count("Sceene-1: createInterstitial"), 2);
+    EXPECT_EQ(count("Sceene-6: videoReady"), 2);
+    EXPECT_EQ(count("Final Scene: showInterstitial"), 2);
+    EXPECT_EQ(count("Final Scene: createInterstitial"), 2);
+    // The menu's first start: the banner, then the interstitial, then the video service.
+    std::vector<std::string> first(calls.begin(), calls.begin() + 7);
+    EXPECT_EQ(first, (std::vector<std::string>{"MainMenu: createBanner", "MainMenu: loadBanner", "MainMenu: showBanner",
+                                               "MainMenu: createInterstitial", "MainMenu: loadInterstitial",
+                                               "MainMenu: videoSupported", "MainMenu: videoInitialize"}));
+}
+
+void checkShowcaseColours(const std::vector<nlohmann::json>& events_) {
+    std::vector<std::vector<std::string>> shown;
+    bool inFinal = false;
+    for (auto& e : events_) {
+        if (e["ev"] == "scene") {
+            inFinal = e["name"] == "Final Scene";
+            if (inFinal) shown.emplace_back();
+        } else if (inFinal && e["ev"] == "log" && shown.back().size() < 3) {
+            shown.back().push_back(e["text"]);
+        }
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], (std::vector<std::string>{"1", "3", "5"}));
+    EXPECT_EQ(shown[1], (std::vector<std::string>{"2", "4", "6"}));
+}
+
+TEST(Autoplay, PlaysTheWholeGameTwiceRoundAndGoesHome) {
+    int status = -1;
+    auto events = autoplayTrace(status);
+    ASSERT_EQ(status, 0);
+    {
+        SCOPED_TRACE("the scene chain");
+        checkChainOrder(events);
+    }
+    {
+        SCOPED_TRACE("the ad calls");
+        checkAdCalls(events);
+    }
+    {
+        SCOPED_TRACE("the showcases' colours");
+        checkShowcaseColours(events);
+    }
+    for (auto& e : events)
+        if (e["ev"] == "error") ADD_FAILURE() << e.dump();
+}
+
+}  // namespace
