@@ -64,7 +64,9 @@ void checkAdCalls(const std::vector<nlohmann::json>& events_) {
             ++banners;
             EXPECT_EQ(e["position"], "bottom");
         }
-        if (e.contains("childDirected")) EXPECT_EQ(e["childDirected"], true) << call;
+        if (e.contains("childDirected")) {
+            EXPECT_EQ(e["childDirected"], true) << call;
+        }
         calls.push_back(scene + ": " + call);
     }
     EXPECT_EQ(banners, 1);
