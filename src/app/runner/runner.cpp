@@ -1,6 +1,7 @@
 #include "runner/runner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -51,7 +52,13 @@ int Runner::framesFor(double seconds) const {
 
 void Runner::frame() {
     if (stopped_) throw Halt{};
-    engine_.frame();
+    if (observer_) {
+        auto t0 = std::chrono::steady_clock::now();
+        engine_.frame();
+        observer_(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    } else {
+        engine_.frame();
+    }
     if (engine_.quitRequested() || (limit_ && engine_.time() >= *limit_ - 1e-9)) {
         stopped_ = true;
         throw Halt{};

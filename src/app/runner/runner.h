@@ -1,6 +1,7 @@
 #pragma once
 // Plays a script against the engine through the same input path as the desktop game.
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ public:
     RunResult run(const std::vector<Command>& commands, const std::string& scriptName);
     // Runs frames until the time limit (no script).
     RunResult idle();
+    // Told after every frame how long the engine took for it, in seconds of wall time.
+    void setFrameObserver(std::function<void(double)> observer) { observer_ = std::move(observer); }
 
 private:
     struct Failure {
@@ -68,6 +71,7 @@ private:
     Vec2 pointer_{640, 360};
     std::deque<std::string> logLines_;
     bool stopped_ = false;
+    std::function<void(double)> observer_;
 };
 
 }  // namespace bw::runner
