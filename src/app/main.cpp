@@ -28,14 +28,9 @@ int runHeadless(bw::Engine& engine, const bw::runner::Options& o, const std::str
     runner.setTimeLimit(o.seconds);
 #ifdef BIKEWORKS_HAS_DESKTOP
     std::unique_ptr<bw::desktop::OffscreenRenderer> renderer;
-    struct Shots : bw::runner::ScreenshotWriter {
-        bw::desktop::OffscreenRenderer* r = nullptr;
-        std::string write(const std::string& path) override { return r->writePng(path); }
-    } shots;
     if (!o.screenshotsDir.empty()) {
         renderer = std::make_unique<bw::desktop::OffscreenRenderer>(engine);
-        shots.r = renderer.get();
-        runner.setScreenshots(o.screenshotsDir, &shots);
+        runner.setScreenshots(o.screenshotsDir, renderer.get());
     }
 #else
     if (!o.screenshotsDir.empty()) std::cerr << "bikeworks: built without drawing; screenshots are skipped\n";

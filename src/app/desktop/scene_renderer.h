@@ -1,0 +1,64 @@
+#pragma once
+// Draws a frame into an SDL renderer: the letter-boxed game view with the scene's sprites and
+// particles, the banner strip, a full-screen ad over everything, and the debug overlay. The
+// window and the off-screen screenshots use the same code.
+#include <memory>
+#include <string>
+
+#include "desktop/draw_list.h"
+#include "desktop/layout.h"
+#include "desktop/sprite_textures.h"
+
+struct SDL_Renderer;
+
+namespace bw {
+class Engine;
+}
+
+namespace bw::desktop {
+
+class AdControl;
+
+struct DebugInfo {
+    bool pointerKnown = false;
+    Vec2 pointer;        // design surface
+    double frameMs = 0;  // wall time of the last whole frame
+    double logicMs = 0;  // of which the game's steps
+    double drawMs = 0;   // of which drawing
+    double fps = 0;
+};
+
+// Neutral colours of everything the platform draws around the game.
+struct Rgb {
+    uint8_t r, g, b;
+};
+inline constexpr Rgb kBarColour{28, 29, 33};
+
+class SceneRenderer {
+  public:
+    SceneRenderer(SDL_Renderer* renderer, Engine& engine);
+
+    // The layout of the whole output for the ads' current state.
+    Layout layoutFor(int outputWidth, int outputHeight, const AdControl* ads) const;
+    // Draws everything. `ads` null: no ads; `debug` null: no overlay.
+    void drawFrame(const Layout& layout, const AdControl* ads, const DebugInfo* debug);
+
+    SpriteTextures& textures() { return textures_; }
+
+  private:
+    void drawQuads(const Layout& layout, const std::vector<DrawQuad>& quads);
+    void drawBanner(const Layout& layout);
+    void drawFullScreenAd(const Layout& layout, const AdControl& ads);
+    void drawDebug(const Layout& layout, const FrameView& view, const DebugInfo& debug);
+    // A catalogue sprite stretched over a pixel rectangle; false when the catalogue lacks it.
+    bool drawSprite(const std::string& name, const PixelRect& rect);
+
+    SDL_Renderer* renderer_;
+    Engine& engine_;
+    SpriteTextures textures_;
+    float scale_ = 0;
+    // The software renderer copies turned sprites rasterised turned; others turn textures.
+    bool preTransform_ = false;
+};
+
+}  // namespace bw::desktop
