@@ -1,4 +1,5 @@
 // bikeworks: the desktop game, or with --headless the runner that plays input scripts.
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -57,6 +58,7 @@ int runHeadless(bw::Engine& engine, const bw::runner::Options& o, const std::str
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto launchedAt = std::chrono::steady_clock::now();
     auto parsed = bw::runner::parseOptions(argc, argv);
     if (!parsed.ok()) {
         std::cerr << "bikeworks: " << parsed.error << "\n" << bw::runner::usageText();
@@ -111,6 +113,7 @@ int main(int argc, char** argv) {
     bw::desktop::DesktopOptions d;
     d.noAds = o.noAds;
     d.assetsDir = assets;
+    d.launchedAt = launchedAt;
     return bw::desktop::runDesktop(engine, d);
 #else
     std::cerr << "bikeworks: built without the desktop front end; use --headless\n";

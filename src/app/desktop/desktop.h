@@ -1,5 +1,6 @@
 #pragma once
 // The desktop game: a window, sound, mouse and touch, and the ads as the player sees them.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,8 @@ struct DesktopOptions {
     // Measuring: after two seconds to warm up, time this many seconds of frames, print the
     // frame-time percentiles on standard error and quit (0: off).
     double statsSeconds = 0;
+    // When the process started, for the trace's note of the first frame on screen.
+    std::chrono::steady_clock::time_point launchedAt = std::chrono::steady_clock::now();
 };
 
 // Opens the window and runs the game until it quits. The caller has loaded the content and the

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -127,7 +129,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options) {
         FrameClock clock;
         const double step = engine.deltaTime();
         double backlog = 0;
-        bool paused = false, debug = false, running = true;
+        bool paused = false, debug = false, running = true, firstShown = false;
         DebugInfo stats;
         std::vector<double> frameTimes;
         double benchElapsed = 0;
@@ -214,6 +216,13 @@ int runDesktop(Engine& engine, const DesktopOptions& options) {
             SDL_RenderFlush(renderer);
             double drawSeconds = clock.since(drawStart);
             SDL_RenderPresent(renderer);
+            if (!firstShown && engine.scene()) {
+                firstShown = true;
+                double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                      options.launchedAt)
+                                .count();
+                engine.trace().event("app", {{"call", "firstFrame"}, {"value", std::round(ms * 10) / 10}});
+            }
 
             double frameSeconds = clock.since(frameStart);
             stats.logicMs = logicSeconds * 1000;
