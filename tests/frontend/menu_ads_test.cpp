@@ -3,16 +3,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include <sys/wait.h>
-
 #include "ads/ads_manager.h"
 #include "frontend/frontend_fixture.h"
+#include "support/run_binary.h"
 
 namespace bw::test {
 namespace {
@@ -128,20 +126,12 @@ TEST_F(MenuAds, LoadMoreFunOpensTheAccountsPageOfGames) {
 TEST(MenuAdsRunner, BackWithNoVideoReadyShowsTheInterstitial) {
     auto script = std::filesystem::temp_directory_path() / "bikeworks_menu_back.txt";
     std::ofstream(script) << "wait 4.5\nback\nwait 0.5\n";
-    std::string cmd = std::string("'") + BIKEWORKS_BINARY +
-                      "' --headless --assets '" BIKEWORKS_SOURCE_DIR
-                      "/assets' --scene MainMenu --video not-ready --script '" +
-                      script.string() + "' --trace -";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int status = pclose(p);
+    ProgramRun r = runBikeworks("--assets '" BIKEWORKS_SOURCE_DIR "/assets' --scene MainMenu --video not-ready --script '" +
+                                    script.string() + "' --trace -",
+                                false);
     std::filesystem::remove(script);
-    ASSERT_EQ(WEXITSTATUS(status), 0) << out;
-    std::istringstream lines(out);
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::istringstream lines(r.out);
     std::string line;
     int ready = 0, shown = 0, video = 0;
     while (std::getline(lines, line)) {

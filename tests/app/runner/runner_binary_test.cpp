@@ -1,29 +1,14 @@
 // The headless runner as a program: exit status and messages, on the small scene chain.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
+
+#include "support/run_binary.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
-
-Outcome runBikeworks(const std::string& args) {
-    std::string cmd = std::string("'") + BIKEWORKS_BINARY + "' --headless " + args + " 2>&1";
-    Outcome r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using bw::test::runBikeworks;
+using bw::test::ProgramRun;
 
 const std::string kFixtures = std::string(BIKEWORKS_SOURCE_DIR) + "/tests/fixtures";
 const std::string kChain = "--assets '" + kFixtures + "/chain' ";
@@ -35,7 +20,7 @@ int countOf(const std::string& text, const std::string& what) {
 }
 
 TEST(RunnerBinary, WalksTheChainByTapsInChainOrder) {
-    Outcome r = runBikeworks(kChain + "--scene Sceene-1 --script '" + kFixtures + "/chain/walk.txt' --trace -");
+    ProgramRun r = runBikeworks(kChain + "--scene Sceene-1 --script '" + kFixtures + "/chain/walk.txt' --trace -");
     ASSERT_EQ(r.status, 0) << r.out;
     const char* order[] = {"Sceene-1", "Sceene-2", "Sceene-5", "Sceene-4", "Sceene-7", "Sceene-3",
                            "Sceene-6", "Sceene-10", "Seeen-9", "Final Scene"};
@@ -56,25 +41,25 @@ TEST(RunnerBinary, WalksTheChainByTapsInChainOrder) {
 }
 
 TEST(RunnerBinary, FailingExpectExitsOneNamingTheLine) {
-    Outcome r = runBikeworks(kChain + "--scene Sceene-1 --script '" + kFixtures + "/runner/failing_expect.txt'");
+    ProgramRun r = runBikeworks(kChain + "--scene Sceene-1 --script '" + kFixtures + "/runner/failing_expect.txt'");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("failing_expect.txt:4:"), std::string::npos) << r.out;
 }
 
 TEST(RunnerBinary, MalformedScriptExitsTwoNamingTheLine) {
-    Outcome r = runBikeworks(kChain + "--script '" + kFixtures + "/runner/malformed.txt'");
+    ProgramRun r = runBikeworks(kChain + "--script '" + kFixtures + "/runner/malformed.txt'");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("malformed.txt:2:"), std::string::npos) << r.out;
 }
 
 TEST(RunnerBinary, TargetOutOfViewExitsOne) {
-    Outcome r = runBikeworks(kChain + "--scene Sceene-1 --script '" + kFixtures + "/runner/out_of_view.txt'");
+    ProgramRun r = runBikeworks(kChain + "--scene Sceene-1 --script '" + kFixtures + "/runner/out_of_view.txt'");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("out of view"), std::string::npos) << r.out;
 }
 
 TEST(RunnerBinary, BadSceneFileStopsTheLaunchWithItsPath) {
-    Outcome r = runBikeworks("--assets '" + kFixtures + "/bad_scene' --seconds 1");
+    ProgramRun r = runBikeworks("--assets '" + kFixtures + "/bad_scene' --seconds 1");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("Sceene-4.json: objects[2] (nextBtn).components[0] (SpriteView).sortingOrder"),
               std::string::npos)

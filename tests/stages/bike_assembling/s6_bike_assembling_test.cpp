@@ -2,13 +2,11 @@
 #include "stages/bike_assembling/s6_bike_assembling.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <sstream>
 
 #include "stages/bike_assembling/bike_stage_fixture.h"
+#include "support/run_binary.h"
 
 namespace bw::test {
 namespace {
@@ -160,9 +158,9 @@ TEST(BikeAssembling, RideTakesThreeSecondsLinear) {
     BikeStage st;
     GameObject& part = st.part(1);
     float from = part.position().x;
-    st.mouseDown(st.object("DownBtn")->position());
+    st.press(st.object("DownBtn")->position());
     st.step();
-    st.mouseUp(st.object("DownBtn")->position());
+    st.release(st.object("DownBtn")->position());
     ASSERT_TRUE(st.waitFor([&] { return st.stage().count == 1; }, 1));
     st.wait(1.5);
     EXPECT_NEAR(part.position().x, (from + kBeltEnd) / 2, 0.05f);
@@ -198,12 +196,12 @@ TEST(BikeAssembling, OnlyThePartInPlayCanBeDragged) {
     GameObject& first = st.part(1);
     EXPECT_EQ(first.get<BoxCollider>(), nullptr);
     Vec3 at = first.position();
-    st.mouseDown(at);
+    st.press(at);
     st.step();
-    st.mouseMove({at.x + 1, at.y + 2, 0});
+    st.moveTo({at.x + 1, at.y + 2, 0});
     st.step();
     EXPECT_NEAR(first.position().y, at.y, 1e-5);
-    st.mouseUp({at.x + 1, at.y + 2, 0});
+    st.release({at.x + 1, at.y + 2, 0});
     ASSERT_TRUE(st.waitFor([&] { return st.handle(1) != nullptr; }, 3));
     for (int n = 2; n <= 7; ++n) EXPECT_EQ(st.handle(n), nullptr) << n;
     st.step();
@@ -216,11 +214,11 @@ TEST(BikeAssembling, OnlyThePartInPlayCanBeDragged) {
     EXPECT_EQ(st.handle(1), nullptr);
     EXPECT_EQ(first.get<BoxCollider>(), nullptr);
     Vec3 placed = first.position();
-    st.mouseDown(placed);
+    st.press(placed);
     st.step();
-    st.mouseMove({placed.x - 1, placed.y - 1, 0});
+    st.moveTo({placed.x - 1, placed.y - 1, 0});
     st.step();
-    st.mouseUp({placed.x - 1, placed.y - 1, 0});
+    st.release({placed.x - 1, placed.y - 1, 0});
     st.step();
     EXPECT_NEAR(distance(first.position(), placed), 0.0f, 1e-5);
 }
@@ -310,20 +308,12 @@ TEST(BikeAssembling, NextLevelAsksForTheVideoAdAndLoadsTheWashingStage) {
 // walkthrough expects partCount 0): the video ad is asked for in the frame of the load request, and
 // the washing stage follows in the next frame.
 TEST(BikeAssemblingRunner, VideoAdInTheFrameOfTheLoadRequestAndTheLoadNext) {
-    std::string cmd = std::string("'") + BIKEWORKS_BINARY + "' --headless --assets '" BIKEWORKS_SOURCE_DIR
-                      "/assets' --scene Sceene-6 --script '" BIKEWORKS_SOURCE_DIR
-                      "/assets/walkthroughs/Sceene-6.txt' --state partCount=7 --state BikePartsDrag.SetCount=5 --trace - 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    std::array<char, 4096> buf{};
-    size_t got;
-    while ((got = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), got);
-    int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
+    ProgramRun r = runBikeworks("--assets '" BIKEWORKS_SOURCE_DIR "/assets' --scene Sceene-6 --script '" BIKEWORKS_SOURCE_DIR
+                                "/assets/walkthroughs/Sceene-6.txt' --state partCount=7 --state BikePartsDrag.SetCount=5 --trace -");
+    ASSERT_EQ(r.status, 0) << r.tail();
 
     int64_t request = -1, ad = -1, load = -1;
-    std::istringstream lines(out);
+    std::istringstream lines(r.out);
     for (std::string line; std::getline(lines, line);) {
         if (line.empty() || line[0] != '{') continue;
         auto e = nlohmann::json::parse(line);

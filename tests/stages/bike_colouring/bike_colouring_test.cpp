@@ -52,7 +52,7 @@ TEST(BikeColouringScene, HasEveryObjectTheStageUses) {
     EXPECT_NE(s.component<SoundSource>("SprayerWire"), nullptr);
     EXPECT_NE(s.component<SoundSource>("bg 1"), nullptr);
     EXPECT_NE(s.object("Buttons"), nullptr);
-    EXPECT_TRUE(s.errors.empty()) << s.errors.front();
+    EXPECT_TRUE(s.errors().empty()) << s.errors().front();
 }
 
 TEST(BikeColouring, TheColourStoredIsTheOneOfTheGrabThatFinishedThePart) {

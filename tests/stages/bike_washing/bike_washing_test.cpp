@@ -109,15 +109,12 @@ class WashingStage : public ::testing::Test {
     }
     int events(const std::string& kind, const std::string& object, const std::string& action) {
         int n = 0;
-        for (const auto& e : trace_)
+        for (const auto& e : s.events)
             if (e["ev"] == kind && e["object"] == object && e["action"] == action) ++n;
         return n;
     }
-    void listen() {
-        s.engine.trace().addListener([this](const nlohmann::json& e) { trace_.push_back(e); });
-    }
-
-    std::vector<nlohmann::json> trace_;
+    // The trace from here on.
+    void listen() { s.forget(); }
 };
 
 TEST(WashingScene, HasEveryObjectTheStageUses) {
@@ -150,7 +147,7 @@ TEST(WashingScene, HasEveryObjectTheStageUses) {
     EXPECT_EQ(next->targetObject.get(), s.object("BikeWashing"));
     EXPECT_EQ(next->TouchUp, "NextLevel");
     EXPECT_EQ(next->TouchDown, "");
-    EXPECT_TRUE(s.errors.empty()) << s.errors.front();
+    EXPECT_TRUE(s.errors().empty()) << s.errors().front();
 }
 
 TEST(WashingScene, OnlyTheWaterButtonIsLitAtTheStart) {

@@ -5,9 +5,9 @@
 #include <ostream>
 
 #include "stages/body_pressing/belt_line.h"
-#include "stages/body_pressing/belt_stage_fixture.h"
 #include "stages/body_pressing/s2_body_making.h"
 #include "stages/metal_cooling/s3_metal_colling.h"
+#include "support/belt_stage.h"
 
 namespace bw::test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "stages/body_pressing/belt_stage_fixture.h"
+#include "support/belt_stage.h"
 
 namespace bw::test {
 namespace {
@@ -71,21 +71,21 @@ TEST(BodyPressingScene, StartState) {
     auto& c = stage(st);
     EXPECT_EQ(c.count, 0);
     EXPECT_EQ(c.wheelCount, 0);
-    EXPECT_TRUE(st.hintShown("HandPointing"));
+    EXPECT_TRUE(st.shown("HandPointing"));
     for (const char* hint : {"HandPointing1", "HandPointing2", "HandPointing3", "HandPointing4"})
-        EXPECT_FALSE(st.hintShown(hint)) << hint;
+        EXPECT_FALSE(st.shown(hint)) << hint;
     EXPECT_TRUE(st.buttonEnabled("DownBtn"));
     for (int i = 1; i <= 3; ++i) EXPECT_FALSE(st.buttonEnabled(n("wheel", i)));
     EXPECT_FALSE(st.animating("beltAnim"));
     // The lamps light 0.1 s in, stay 0.5 s and go dark for 0.2 s, over and over.
-    EXPECT_FALSE(st.hintShown("green_1"));
+    EXPECT_FALSE(st.shown("green_1"));
     st.wait(0.1);
-    EXPECT_TRUE(st.hintShown("green_1"));
-    EXPECT_TRUE(st.hintShown("green_6"));
+    EXPECT_TRUE(st.shown("green_1"));
+    EXPECT_TRUE(st.shown("green_6"));
     st.wait(0.5);
-    EXPECT_FALSE(st.hintShown("green_1"));
+    EXPECT_FALSE(st.shown("green_1"));
     st.wait(0.2);
-    EXPECT_TRUE(st.hintShown("green_6"));
+    EXPECT_TRUE(st.shown("green_6"));
 }
 
 // What the child must see or touch is in view at the camera's place of that moment; what the
@@ -141,7 +141,7 @@ TEST(BodyPressing, WheelWorksItsPressInTwoTaps) {
     ASSERT_TRUE(st.waitFor([&] { return !st.object("DepthMask1")->activeSelf(); }, 3.5));
     EXPECT_TRUE(st.buttonEnabled("wheel1"));
     EXPECT_FALSE(st.buttonEnabled("wheel2"));
-    EXPECT_TRUE(st.hintShown("HandPointing1"));
+    EXPECT_TRUE(st.shown("HandPointing1"));
 
     st.tap("wheel1");
     EXPECT_EQ(c.count, 3);
@@ -158,7 +158,7 @@ TEST(BodyPressing, WheelWorksItsPressInTwoTaps) {
     EXPECT_FALSE(st.buttonEnabled("wheel2")) << "wheel 2 waits for the camera";
     ASSERT_TRUE(st.waitFor([&] { return st.buttonEnabled("wheel2"); }, 1));
     EXPECT_NEAR(st.position("CameraRig").x, 0.82f, 1e-4);
-    EXPECT_TRUE(st.hintShown("HandPointing2"));
+    EXPECT_TRUE(st.shown("HandPointing2"));
 }
 
 // At the end the first wheel is lit again, as after the first belt stop. Its press has no mask
@@ -172,7 +172,7 @@ TEST(BodyPressing, EndStateTapOnWheelOne) {
     playLastRun(st);
     ASSERT_EQ(c.count, 7);
     EXPECT_TRUE(st.buttonEnabled("wheel1"));
-    EXPECT_TRUE(st.hintShown("HandPointing1"));
+    EXPECT_TRUE(st.shown("HandPointing1"));
     ASSERT_TRUE(st.waitFor([&] { return std::fabs(st.position("nextBtn").y + 1.55f) < 1e-3; }, 3));
 
     // The wheel is out of the child's view here; bring the camera back to it for the tap.
@@ -193,7 +193,7 @@ TEST(BodyPressing, EndStateTapOnWheelOne) {
     st.wait(6);
     for (auto& e : st.traced("send", "S2BodyMaking")) EXPECT_NE(e["op"], "WheelOff");
     EXPECT_FALSE(st.buttonEnabled("wheel1"));
-    EXPECT_FALSE(st.hintShown("HandPointing1"));
+    EXPECT_FALSE(st.shown("HandPointing1"));
 
     st.object("CameraRig")->setPosition({4.8f, 0, -10});
     st.tap("nextBtn");

@@ -12,6 +12,27 @@
 namespace bw::test {
 namespace {
 
+// One robot station: its button, the hammer dragged onto the lump, until the next one is ready.
+void playBody(SeparatingStage& st, int n) {
+    ASSERT_TRUE(st.waitFor([&] { return st.buttonEnabled(numbered("ONBtn", n)); }, 7)) << "robot " << n;
+    st.tap(numbered("ONBtn", n));
+    ASSERT_TRUE(st.waitFor([&] { return st.handle() != nullptr && st.handle()->started(); }, 9))
+        << "the hammer never came for body " << n;
+    Vec3 from = st.grip();
+    st.press(from);
+    Vec3 shape = st.position(numbered("Coldshpe", n));
+    st.moveTo(from, shape, 30);
+    EXPECT_EQ(st.handle(), nullptr) << "no hit on body " << n;
+    st.release(shape);
+}
+
+void playToTheEnd(SeparatingStage& st) {
+    playFirstRun(st);
+    for (int n = 1; n <= 3; ++n) playBody(st, n);
+    ASSERT_TRUE(st.waitFor([&] { return st.buttonEnabled("DownBtn"); }, 7));
+    playFirstRun(st);  // the last run goes the same way
+}
+
 TEST(BodySeparatingScene, HasEveryObjectTheStageUses) {
     SeparatingStage st;
     EXPECT_EQ(st.scene().roots().front()->name(), "SperatingBody") << "the controller starts first";
@@ -33,17 +54,17 @@ TEST(BodySeparatingScene, HasEveryObjectTheStageUses) {
                              "HandPointing4", "HandPoint1", "HandPoint2", "HandPoint3"})
         EXPECT_NE(st.component<SpriteView>(hint), nullptr);
     for (int n = 1; n <= 3; ++n) {
-        EXPECT_NE(st.component<SpriteView>(nth("ONBtn", n)), nullptr);
+        EXPECT_NE(st.component<SpriteView>(numbered("ONBtn", n)), nullptr);
         for (const char* part : {"2ndpart", "LeftLayer", "RightLayer", "left-hand", "Right-hand",
                                  "Coldshpe", "ColdBody"})
-            EXPECT_NE(st.object(nth(part, n)), nullptr);
-        EXPECT_NE(st.component<ParticleEmitter>(nth("endtask", n)), nullptr);
-        EXPECT_NE(st.component<SoundSource>(nth("endtask", n)), nullptr);
+            EXPECT_NE(st.object(numbered(part, n)), nullptr);
+        EXPECT_NE(st.component<ParticleEmitter>(numbered("endtask", n)), nullptr);
+        EXPECT_NE(st.component<SoundSource>(numbered("endtask", n)), nullptr);
         // The lump rides in on the belt with its body hidden inside it.
-        EXPECT_EQ(st.object(nth("Coldshpe", n))->parent(), st.object("Boxes"));
-        EXPECT_EQ(st.object(nth("ColdBody", n))->parent(), st.object(nth("Coldshpe", n)));
+        EXPECT_EQ(st.object(numbered("Coldshpe", n))->parent(), st.object("Boxes"));
+        EXPECT_EQ(st.object(numbered("ColdBody", n))->parent(), st.object(numbered("Coldshpe", n)));
     }
-    for (int n = 1; n <= 19; ++n) EXPECT_NE(st.object(nth("ghrari", n)), nullptr);
+    for (int n = 1; n <= 19; ++n) EXPECT_NE(st.object(numbered("ghrari", n)), nullptr);
 
     // Buttons: one operation each, on release, sent to the controller. The switch and the robot
     // buttons get their looks from the stage, so their tap buttons change no sprite.
@@ -76,7 +97,7 @@ TEST(BodySeparatingScene, StartState) {
                              "HandPoint1", "HandPoint2", "HandPoint3"})
         EXPECT_FALSE(st.shown(hint)) << hint;
     EXPECT_TRUE(st.buttonEnabled("DownBtn"));
-    for (int n = 1; n <= 3; ++n) EXPECT_FALSE(st.buttonEnabled(nth("ONBtn", n))) << "robot " << n;
+    for (int n = 1; n <= 3; ++n) EXPECT_FALSE(st.buttonEnabled(numbered("ONBtn", n))) << "robot " << n;
     EXPECT_FALSE(st.component<Animation>("beltAnim")->enabled());
     EXPECT_FALSE(st.component<Animation>("hammer")->enabled());
     // The hammer carries no handle and no box until the stage flies it in.
@@ -115,15 +136,15 @@ TEST(BodySeparatingScene, LayoutFitsTheCameraStations) {
     // (The hammer's drawing reaches 0.4 to the right of its head's face, the rest goes left.)
     EXPECT_TRUE(outOfViewAt(cameras[0], st.position("hammer"), 0.4f));
     for (int n = 1; n <= 3; ++n) {
-        EXPECT_TRUE(outOfViewAt(cameras[0], st.position(nth("Coldshpe", n)), 0.75f))
+        EXPECT_TRUE(outOfViewAt(cameras[0], st.position(numbered("Coldshpe", n)), 0.75f))
             << "lump " << n;
-        Vec3 button = st.position(nth("ONBtn", n)), tip = st.position(nth("HandPointing", n));
+        Vec3 button = st.position(numbered("ONBtn", n)), tip = st.position(numbered("HandPointing", n));
         EXPECT_TRUE(inViewAt(cameras[n - 1], button, 0.5f, 0.5f)) << "robot button " << n;
         EXPECT_TRUE(inViewAt(cameras[n - 1], tip + Vec3{0, 1.1f, 0})) << "the top of hint " << n;
         EXPECT_NEAR(tip.x, button.x, 0.01f);
         EXPECT_NEAR(tip.y, button.y + 0.425f, 0.01f);
         // Run 1 leaves each lump on the lift it rode to.
-        Vec3 lump = st.position(nth("Coldshpe", n)), lift = st.position(nth("2ndpart", n));
+        Vec3 lump = st.position(numbered("Coldshpe", n)), lift = st.position(numbered("2ndpart", n));
         EXPECT_NEAR(lump.x - st.position("Boxes").x, lift.x, 1e-3) << "lump " << n;
     }
     // At the end the first robot's button, lit again, is out of view.
@@ -139,11 +160,11 @@ TEST(BodySeparatingStage, EachLumpIsAShortDragFromItsHammer) {
     const float cameras[3] = {-4.2f, 0.82f, 4.8f};
     const Vec3 waiting[3] = {{-8.7f, -0.38f, 0}, {-3.11f, -0.38f, 0}, {3.03f, -0.38f, 0}};
     for (int n = 1; n <= 3; ++n) {
-        ASSERT_TRUE(st.waitFor([&] { return st.buttonEnabled(nth("ONBtn", n)); }, 7));
+        ASSERT_TRUE(st.waitFor([&] { return st.buttonEnabled(numbered("ONBtn", n)); }, 7));
         EXPECT_NEAR(st.position("CameraRig").x, cameras[n - 1], 1e-3);
-        st.tap(nth("ONBtn", n));
+        st.tap(numbered("ONBtn", n));
         ASSERT_TRUE(st.waitFor([&] { return st.handle() && st.handle()->started(); }, 9));
-        const Vec3 lump = st.position(nth("Coldshpe", n));
+        const Vec3 lump = st.position(numbered("Coldshpe", n));
         for (const Vec3& w : waiting)
             EXPECT_GT(std::hypot(lump.x - w.x, lump.y - w.y), 1.5f) << "lump " << n;
         const Vec3 own = waiting[n - 1];
@@ -157,7 +178,7 @@ TEST(BodySeparatingStage, EachLumpIsAShortDragFromItsHammer) {
         EXPECT_TRUE(inViewAt(cameras[n - 1], lump, 0.75f, 0.45f));
         EXPECT_TRUE(inViewAt(cameras[n - 1], own, 1.3f, 0.6f)) << "the hammer waits in view";
         // The hint shown while the hammer is held points at the top of the lump.
-        Vec3 tip = st.position(nth("HandPoint", n));
+        Vec3 tip = st.position(numbered("HandPoint", n));
         EXPECT_LT(std::hypot(tip.x - lump.x, tip.y - (lump.y + 0.45f)), 0.2f) << "hint " << n;
         // The body slides out onto the belt beside its lift.
         const Vec3 from = st.grip();
@@ -165,15 +186,15 @@ TEST(BodySeparatingStage, EachLumpIsAShortDragFromItsHammer) {
         st.moveTo(from, lump, 30);
         st.release(lump);
         st.wait(4.2);
-        Vec3 body = st.position(nth("ColdBody", n));
+        Vec3 body = st.position(numbered("ColdBody", n));
         EXPECT_NEAR(body.y, -1.61f, 0.02f) << "body " << n << " on the belt";
-        EXPECT_NEAR(st.object(nth("ColdBody", n))->euler().z, 0.0f, 0.01f) << "lying flat";
+        EXPECT_NEAR(st.object(numbered("ColdBody", n))->euler().z, 0.0f, 0.01f) << "lying flat";
     }
     // The last run takes the bodies out of view.
     ASSERT_TRUE(st.waitFor([&] { return st.buttonEnabled("DownBtn"); }, 7));
     playFirstRun(st);
     for (int n = 1; n <= 3; ++n)
-        EXPECT_TRUE(outOfViewAt(4.8f, st.position(nth("ColdBody", n)), 0.53f)) << "body " << n;
+        EXPECT_TRUE(outOfViewAt(4.8f, st.position(numbered("ColdBody", n)), 0.53f)) << "body " << n;
 }
 
 // Whatever an earlier visit left in it, every start of the scene sets HammerCount to 1.
@@ -257,7 +278,7 @@ TEST(BodySeparatingStage, TapOnTheFirstRobotAtTheEndFliesNoHammerIn) {
 
     // Back at the first station (the camera has left it), the child taps the robot again.
     st.object("CameraRig")->setPosition({-4.2f, 0, -10});
-    st.forgetTrace();
+    st.forget();
     st.tap("ONBtn1");
     EXPECT_FALSE(st.buttonEnabled("ONBtn1"));
     EXPECT_EQ(st.sends("RoboatBtn"), 1);

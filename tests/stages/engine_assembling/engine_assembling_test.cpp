@@ -41,7 +41,7 @@ TEST(EngineAssemblingScene, HasEveryObjectTheStageUses) {
     EXPECT_NE(s.component<SoundSource>("chime_tinkle"), nullptr);
     EXPECT_NE(s.component<SpriteView>("Assemble-the-engine"), nullptr);
     EXPECT_NE(s.object("nextBtn"), nullptr);
-    EXPECT_TRUE(s.errors.empty()) << s.errors.front();
+    EXPECT_TRUE(s.errors().empty()) << s.errors().front();
 }
 
 TEST(EngineAssembling, OnlyThePartInPlayCanBeGrabbedAndADropShortJumpsBack) {

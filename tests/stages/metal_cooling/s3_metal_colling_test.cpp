@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "stages/body_pressing/belt_stage_fixture.h"
+#include "support/belt_stage.h"
 
 namespace bw::test {
 namespace {
@@ -70,16 +70,16 @@ TEST(MetalCoolingScene, StartState) {
     auto& c = stage(st);
     EXPECT_EQ(c.count, 0);
     EXPECT_EQ(c.Counter1, 0);
-    EXPECT_TRUE(st.hintShown("HandPointing"));
+    EXPECT_TRUE(st.shown("HandPointing"));
     EXPECT_TRUE(st.buttonEnabled("DownBtn"));
     for (int i = 1; i <= 3; ++i) {
         EXPECT_FALSE(st.buttonEnabled(n("DownBtn", i))) << "the shower buttons start disabled";
-        EXPECT_FALSE(st.hintShown(n("HandPointing", i)));
+        EXPECT_FALSE(st.shown(n("HandPointing", i)));
         EXPECT_FALSE(st.animating(n("LoadingBar", i)));
         EXPECT_EQ(st.alpha(n("Coldshpe", i)), 0.0f);
         EXPECT_EQ(st.alpha(n("ColdBody", i)), 0.0f);
     }
-    EXPECT_FALSE(st.hintShown("HandPointing4"));
+    EXPECT_FALSE(st.shown("HandPointing4"));
 }
 
 TEST(MetalCoolingScene, LayoutFitsTheCameraStations) {
@@ -134,7 +134,7 @@ TEST(MetalCooling, FadeTakes143Steps) {
     EXPECT_FALSE(st.buttonEnabled("DownBtn1"));
     st.wait(0.2);
     EXPECT_TRUE(st.buttonEnabled("DownBtn1"));
-    EXPECT_TRUE(st.hintShown("HandPointing1"));
+    EXPECT_TRUE(st.shown("HandPointing1"));
 }
 
 // Only the cold shape's alpha ends the fade: a shape already shown skips it, and the body
@@ -150,7 +150,7 @@ TEST(MetalCooling, ColdBodySkipsTheFade) {
     EXPECT_FALSE(st.buttonEnabled("DownBtn2"));
     st.wait(0.2);
     EXPECT_TRUE(st.buttonEnabled("DownBtn2"));
-    EXPECT_TRUE(st.hintShown("HandPointing2"));
+    EXPECT_TRUE(st.shown("HandPointing2"));
 }
 
 // A scene without the cold shape has nothing to end the fade: the step is logged and skipped,
@@ -210,7 +210,7 @@ TEST(MetalCooling, EndStateReplayOfShowerOne) {
     ASSERT_EQ(c.count, 4);
     ASSERT_EQ(c.Counter1, 3);
     EXPECT_TRUE(st.buttonEnabled("DownBtn1"));
-    EXPECT_TRUE(st.hintShown("HandPointing1"));
+    EXPECT_TRUE(st.shown("HandPointing1"));
     ASSERT_TRUE(st.waitFor([&] { return std::fabs(st.position("nextBtn").y + 1.55f) < 1e-3; }, 3));
 
     // The button is out of the child's view here; bring the camera back to it for the taps.

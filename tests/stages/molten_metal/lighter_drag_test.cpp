@@ -105,7 +105,7 @@ TEST_F(LighterAtRest, OnAnyOtherObjectItIsAPlainHandle) {
     auto* handle = piece.add<LighterDrag>();
     frames(1);
     EXPECT_EQ(handle->StartPosition, (Vec3{0, 0, 0}));
-    Vec3 grab = colliderCentre("p_14");
+    Vec3 grab = centre("p_14");
     mouse(InputEvent::Type::MouseDown, grab);
     frames(1);
     Vec3 goal = burner(0) - handle->offset;

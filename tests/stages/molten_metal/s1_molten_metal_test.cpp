@@ -1,17 +1,88 @@
 // The molten metal stage on its real scene: what the scene must hold, a fresh start on every
 // visit, the crane's guards against repeated presses, the end of the pan buttons and the pour.
-#include <array>
-#include <cstdio>
+#include <cmath>
 #include <sstream>
 
 #include "molten_metal_fixture.h"
 #include "platform/particle_emitter.h"
 #include "platform/sound_source.h"
+#include "support/run_binary.h"
 
 namespace bw::test {
 namespace {
 
-using Stage = MoltenMetalStage;
+// The crane and the pan, on top of the lighter: batches carried to the furnace, the sends' times,
+// and where the drawn sprites lie against the view.
+class Stage : public MoltenMetalStage {
+protected:
+    void lightAllBurners() {
+        until(
+            [&] {
+                return distance(lighter().position(), {7.88f, 0.06f, 0}) < 1e-3f;
+            },
+            3, "the lighter");
+        grabLighter();
+        for (int n = 0; n < 3; ++n) moveFlameTo(burner(n));
+        release();
+    }
+
+    // ---- the crane ----
+    void waitForCraneButton() {
+        until([&] { return buttonEnabled("upBtn"); }, 6, "the crane button");
+    }
+    void waitFor(const std::string& button) {
+        until([&] { return buttonEnabled(button); }, 4, button);
+    }
+    // From the start to the moment the given batch (1 to 3) hangs over the furnace.
+    void carryBatchToFurnace(int batch) {
+        lightAllBurners();
+        for (int b = 1; b <= batch; ++b) {
+            waitForCraneButton();
+            tap("upBtn");
+            waitFor("LeftMove");
+            tap("LeftMove");
+            waitForCraneButton();
+            if (b == batch) return;
+            tap("upBtn");
+            waitFor("RigtMove");
+            tap("RigtMove");
+        }
+    }
+
+    // Game time of the first and the last invocation of an operation (-1 when none).
+    double firstSend(const std::string& op) const {
+        for (auto& e : events)
+            if (e["ev"] == "send" && e["op"] == op) return e["t"].get<double>();
+        return -1;
+    }
+    double lastSend(const std::string& op) const {
+        double t = -1;
+        for (auto& e : events)
+            if (e["ev"] == "send" && e["op"] == op) t = e["t"].get<double>();
+        return t;
+    }
+
+    // The drawn box of an object's sprite in world units: x0, y0, x1, y1.
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    Box drawn(const std::string& name) {
+        GameObject& o = named(name);
+        auto* v = o.get<SpriteView>();
+        Vec2 size = v->size(), pivot = v->pivot();
+        Vec3 s = o.lossyScale(), p = o.position();
+        float w = size.x * std::fabs(s.x), h = size.y * std::fabs(s.y);
+        float x0 = p.x - pivot.x * w, y0 = p.y - pivot.y * h;
+        return {x0, y0, x0 + w, y0 + h};
+    }
+    // Whether any of the box lies in the 12.8 x 7.2 view of a camera at (cx, 0).
+    static bool anyInView(const Box& b, float cx) {
+        return b.x1 > cx - 6.4f && b.x0 < cx + 6.4f && b.y1 > -3.6f && b.y0 < 3.6f;
+    }
+    static bool wholeInView(const Box& b, float cx) {
+        return b.x0 >= cx - 6.4f && b.x1 <= cx + 6.4f && b.y0 >= -3.6f && b.y1 <= 3.6f;
+    }
+};
 
 bool has(const GameObject& o, const std::string& type) {
     for (auto& c : o.components())
@@ -50,14 +121,14 @@ TEST_F(Stage, SceneHoldsEveryObjectTheStageFindsWithItsComponents) {
         needs.push_back({"Particle System" + std::to_string(n), {"ParticleEmitter"}});
 
     for (const Need& need : needs) {
-        GameObject* o = scene->findAny(need.name);
+        GameObject* o = scene().findAny(need.name);
         ASSERT_NE(o, nullptr) << need.name;
         EXPECT_TRUE(o->activeInHierarchy()) << need.name;
         for (const std::string& type : need.components)
             EXPECT_TRUE(has(*o, type)) << need.name << " lacks " << type;
     }
     // The controller starts first; the pan buttons and the crane button ride with the view.
-    EXPECT_EQ(scene->roots().front()->name(), "S1MoltenMetal");
+    EXPECT_EQ(scene().roots().front()->name(), "S1MoltenMetal");
     EXPECT_EQ(named("MoveBtns").parent(), &named("CameraRig"));
     EXPECT_EQ(named("LeftMove").parent(), &named("MoveBtns"));
     EXPECT_EQ(named("RigtMove").parent(), &named("MoveBtns"));
@@ -71,8 +142,8 @@ TEST_F(Stage, SceneStartsWithWhatTheStageAssumes) {
     for (const char* fire : {"Fire0", "Fire1", "Fire2"}) EXPECT_FALSE(shown(fire)) << fire;
     for (int n = 1; n <= 7; ++n) EXPECT_FALSE(shown("HandPointing" + std::to_string(n))) << n;
     for (const char* button : {"upBtn", "LeftMove", "RigtMove", "wheel"})
-        EXPECT_FALSE(tapEnabled(button)) << button;
-    EXPECT_TRUE(tapEnabled("nextBtn"));
+        EXPECT_FALSE(buttonEnabled(button)) << button;
+    EXPECT_TRUE(buttonEnabled("nextBtn"));
     // The pan buttons start dimmed, since only their own presses dim them later.
     for (const char* pan : {"LeftMove", "RigtMove"}) {
         EXPECT_FLOAT_EQ(named(pan).get<SpriteView>()->color.a, 0.4392157f) << pan;
@@ -103,13 +174,12 @@ TEST_F(Stage, EveryVisitStartsWithCountsAtZeroAndTheViewOnTheFurnace) {
     // The final showcase's replay loads the stage again by name.
     engine.requestScene("Sceene-1");
     frames(1);
-    scene = engine.scene();
     EXPECT_EQ(S1MoltenMetal::CountFire, 0);
     EXPECT_EQ(stage().Count, 0);
     Vec3 rig = named("CameraRig").localPosition();
     EXPECT_FLOAT_EQ(rig.x, 4.8f);
     EXPECT_FLOAT_EQ(rig.z, -10.0f);
-    EXPECT_FALSE(tapEnabled("upBtn"));
+    EXPECT_FALSE(buttonEnabled("upBtn"));
     EXPECT_FALSE(shown("Fire0"));
 }
 
@@ -201,15 +271,15 @@ TEST_F(Stage, AfterTheThirdBatchThePanButtonsAreGoneForGood) {
     tap("upBtn");
     // To the end of the stage, neither pan button is lit again.
     bool lit = false;
-    for (int i = 0; i < 60 * 9 && !tapEnabled("wheel"); ++i) {
+    for (int i = 0; i < 60 * 9 && !buttonEnabled("wheel"); ++i) {
         frames(1);
-        lit = lit || tapEnabled("RigtMove") || tapEnabled("LeftMove");
+        lit = lit || buttonEnabled("RigtMove") || buttonEnabled("LeftMove");
     }
-    ASSERT_TRUE(tapEnabled("wheel"));
+    ASSERT_TRUE(buttonEnabled("wheel"));
     tap("wheel");
     for (int i = 0; i < 60 * 9; ++i) {
         frames(1);
-        lit = lit || tapEnabled("RigtMove") || tapEnabled("LeftMove");
+        lit = lit || buttonEnabled("RigtMove") || buttonEnabled("LeftMove");
     }
     EXPECT_FALSE(lit);
     EXPECT_LT(named("RigtMove").get<SpriteView>()->color.a, 0.5f);
@@ -218,7 +288,7 @@ TEST_F(Stage, AfterTheThirdBatchThePanButtonsAreGoneForGood) {
 TEST_F(Stage, WheelTurnsWhileTheMetalPoursAndTurnsBackBeforeTheNextButtonComes) {
     carryBatchToFurnace(3);
     tap("upBtn");
-    until([&] { return tapEnabled("wheel"); }, 9, "the wheel");
+    until([&] { return buttonEnabled("wheel"); }, 9, "the wheel");
     EXPECT_FLOAT_EQ(named("iron-layer").localScale().y, 1.0f);
     EXPECT_FALSE(anyInView(drawn("magnet"), 4.8f)) << "the empty magnet has moved away";
     tap("wheel");
@@ -333,29 +403,11 @@ TEST_F(Stage, WhatTheStageSendsAwayLeavesTheView) {
 
 // ---- the whole stage through the program, as CTest runs it ----
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-};
-
-ProgramRun bikeworks(const std::string& args) {
-    std::string cmd = std::string("'") + BIKEWORKS_BINARY + "' --headless " + args + " 2>&1";
-    ProgramRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
 TEST(MoltenMetalWalkthrough, ReachesTheNextStageWithTheInterstitialShownAndRequestedAtTheStart) {
     const std::string assets = BIKEWORKS_SOURCE_DIR "/assets";
-    ProgramRun r = bikeworks("--assets '" + assets + "' --scene Sceene-1 --script '" + assets +
+    ProgramRun r = runBikeworks("--assets '" + assets + "' --scene Sceene-1 --script '" + assets +
                              "/walkthroughs/Sceene-1.txt' --trace -");
-    ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
+    ASSERT_EQ(r.status, 0) << r.tail();
     std::vector<std::string> ads;
     int adFrame = -1;
     bool next = false;

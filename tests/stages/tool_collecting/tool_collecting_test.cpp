@@ -2,9 +2,7 @@
 // box's trigger, the end of the stage, and the box's rectangle.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -25,6 +23,8 @@
 #include "stages/tool_collecting/s5_cooleting_tools.h"
 #include "stages/tool_collecting/tool_box_collider.h"
 #include "stages/tool_collecting/tool_box_drag.h"
+#include "support/real_scene.h"
+#include "support/run_binary.h"
 
 namespace bw {
 namespace {
@@ -33,49 +33,32 @@ int& toolsCount() {
     return GameManager::Instance().toolsCount;
 }
 
-class ToolStage : public ::testing::Test {
+class ToolStage : public ::testing::Test, public test::RealScene {
 protected:
-    Engine engine;
-    Scene* scene = nullptr;
-    std::vector<nlohmann::json> events;
-
     void SetUp() override {
         toolsCount() = 7;  // what an earlier visit may leave behind
-        engine.trace().addListener([this](const nlohmann::json& e) { events.push_back(e); });
-        ASSERT_EQ(engine.loadContent(BIKEWORKS_SOURCE_DIR "/assets"), "");
+        ASSERT_EQ(contentError, "");
         restart();
     }
 
     // A fresh visit of the scene.
     void restart() {
         ASSERT_EQ(engine.loadSceneNow("Sceene-7"), "");
-        scene = engine.scene();
         engine.frame();  // the start slot
         fuelStart = fuel();
     }
     float fuel() { return named("fuel-bar").localScale().y; }
     float fuelStart = 0;
 
-    GameObject& named(const std::string& name) {
-        GameObject* o = scene->findAny(name);
-        EXPECT_NE(o, nullptr) << "no object " << name;
-        if (!o) throw std::runtime_error("no object " + name);
-        return *o;
-    }
     GameObject& box() { return named("tool-box"); }
     S5CooletingTools& controller() { return *named("ToolStageRoot").get<S5CooletingTools>(); }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame();
-    }
-    void seconds(double s) { frames(static_cast<int>(std::ceil(s * 60 - 1e-6))); }
 
     // The streams drop at x -2.92..3.1: with the box over there, only a test's own items reach it.
     void boxOutOfTheStreams() { box().setPosition({-5.2f, -2.0f, 0}); }
 
     // An item like a stream's, falling from just above the trigger over the opening.
     GameObject& dropIntoBox(const char* templateName, int sprite) {
-        GameObject& item = *scene->instantiate(named(templateName));
+        GameObject& item = *scene().instantiate(named(templateName));
         Vec3 opening = named("colider").position();
         item.setPosition({opening.x, opening.y + 0.6f, 0});
         item.get<SpriteView>()->setSprite("Sceen_4/f_" + std::to_string(sprite));
@@ -86,20 +69,6 @@ protected:
         return item;
     }
 
-    Vec2 screen(Vec3 world) { return scene->mainCamera()->worldToScreen(world); }
-    void mouse(InputEvent::Type type, Vec3 world) { engine.input().push({type, 0, screen(world)}); }
-
-    std::vector<std::string> lines(const std::string& kind) const {
-        std::vector<std::string> out;
-        for (auto& e : events)
-            if (e["ev"] == kind) out.push_back(e["text"].get<std::string>());
-        return out;
-    }
-    int logged(const std::string& text) const {
-        int n = 0;
-        for (auto& l : lines("log")) n += l == text;
-        return n;
-    }
     int played(const std::string& ev, const std::string& object) const {
         int n = 0;
         for (auto& e : events)
@@ -109,7 +78,7 @@ protected:
     // Items the streams made so far and that are still in the scene.
     int itemsInScene() {
         int n = 0;
-        for (GameObject* o : scene->ordered())
+        for (GameObject* o : scene().ordered())
             if (o->name().rfind("ToolN", 0) == 0) ++n;
         return n;
     }
@@ -138,7 +107,7 @@ TEST_F(ToolStage, SceneHasEveryObjectTheStageNamesWithItsComponents) {
         {"nextBtn", {"SpriteView", "TapButton"}},
     };
     for (auto& [name, types] : expected) {
-        GameObject* o = scene->findAny(name);
+        GameObject* o = scene().findAny(name);
         ASSERT_NE(o, nullptr) << name;
         EXPECT_TRUE(o->activeInHierarchy()) << name;
         for (auto& type : types) {
@@ -147,7 +116,7 @@ TEST_F(ToolStage, SceneHasEveryObjectTheStageNamesWithItsComponents) {
             EXPECT_TRUE(found) << name << " has no " << type;
         }
     }
-    EXPECT_EQ(scene->roots().front()->name(), "ToolStageRoot") << "the controller starts first";
+    EXPECT_EQ(scene().roots().front()->name(), "ToolStageRoot") << "the controller starts first";
     EXPECT_EQ(named("colider").parent(), &box()) << "the trigger moves with the box";
     EXPECT_TRUE(named("colider").get<BoxCollider>()->isTrigger);
     EXPECT_FALSE(box().get<BoxCollider>()->isTrigger);
@@ -156,7 +125,7 @@ TEST_F(ToolStage, SceneHasEveryObjectTheStageNamesWithItsComponents) {
     EXPECT_EQ(next->TouchUp, "NextLevel");
     EXPECT_EQ(next->TouchDown, "") << "named in both, it would be called twice";
     EXPECT_EQ(next->targetObject.get(), &named("ToolStageRoot"));
-    EXPECT_FALSE(scene->mainCamera()->inView(named("nextBtn").position(), 0.7f))
+    EXPECT_FALSE(scene().mainCamera()->inView(named("nextBtn").position(), 0.7f))
         << "it flies in at the end";
     EXPECT_TRUE(named("Catch-the-tools").get<SpriteView>()->enabled());
 
@@ -173,7 +142,7 @@ TEST_F(ToolStage, TemplatesCarryOneTagEachAndNoBodyAndWaitOutOfViewAwayFromTheBo
         EXPECT_EQ(t.get<RigidBody>(), nullptr) << name << " would fall";
         EXPECT_TRUE(t.activeInHierarchy()) << name << " is found by name";
         Vec2 size = t.get<SpriteView>()->size();
-        EXPECT_FALSE(scene->mainCamera()->inView(t.position(), std::max(size.x, size.y) / 2))
+        EXPECT_FALSE(scene().mainCamera()->inView(t.position(), std::max(size.x, size.y) / 2))
             << name;
         EXPECT_GT(std::fabs(t.position().x - box().position().x), 5.0f) << name;
     }
@@ -219,7 +188,7 @@ TEST_F(ToolStage, EachStreamDropsItsOwnItemsFromAboveEverySevenTenthsToTwoSecond
     std::vector<Drop> tools, rubbish;
     for (int i = 0; i < 60 * 90; ++i) {
         engine.frame();
-        for (GameObject* o : scene->roots()) {
+        for (GameObject* o : scene().roots()) {
             if (o->name().rfind("ToolN", 0) != 0 || seen.count(o->name())) continue;
             Drop d{o->name(), o->tag(), o->get<SpriteView>()->sprite, o->position(),
                    static_cast<int>(engine.frameCount())};
@@ -311,7 +280,7 @@ TEST_F(ToolStage, UnwantedItemIntoAnEmptyBoxIsNotTakenAndFallsOnThrough) {
     GameObject& peel = dropIntoBox("Obj2", 12);
     ObjectRef ref = peel.ref();
     seconds(1.0);
-    EXPECT_EQ(logged("No"), 1);
+    EXPECT_EQ(logCount("No"), 1);
     EXPECT_EQ(toolsCount(), 0) << "never below 0";
     ASSERT_NE(ref.get(), nullptr);
     EXPECT_TRUE(peel.activeInHierarchy());
@@ -327,8 +296,8 @@ TEST_F(ToolStage, CaughtToolStaysInTheBoxAndMovesWithIt) {
     GameObject& wrench = dropIntoBox("Obj", 1);
     seconds(0.5);
     EXPECT_EQ(toolsCount(), 1);
-    EXPECT_EQ(logged("yes"), 1);
-    EXPECT_EQ(logged("1"), 1);
+    EXPECT_EQ(logCount("yes"), 1);
+    EXPECT_EQ(logCount("1"), 1);
     ASSERT_EQ(wrench.parent(), &box());
     EXPECT_EQ(wrench.get<RigidBody>(), nullptr);
     EXPECT_EQ(wrench.get<BoxCollider>(), nullptr);
@@ -366,9 +335,9 @@ TEST_F(ToolStage, UnwantedItemIsTakenWhenTheBoxHoldsATool) {
     ASSERT_EQ(toolsCount(), 1);
     GameObject& shoe = dropIntoBox("Obj2", 13);
     seconds(0.5);
-    EXPECT_EQ(logged("No"), 1);
+    EXPECT_EQ(logCount("No"), 1);
     EXPECT_EQ(toolsCount(), 0);
-    EXPECT_EQ(logged("0"), 1);
+    EXPECT_EQ(logCount("0"), 1);
     EXPECT_FALSE(shoe.activeSelf()) << "it disappears at once";
     EXPECT_EQ(shoe.parent(), &box());
     EXPECT_EQ(shoe.get<RigidBody>(), nullptr);
@@ -415,7 +384,7 @@ TEST_F(ToolStage, ThirteenthToolEndsTheStage) {
         ++took;
     }
     ASSERT_EQ(toolsCount(), 13);
-    EXPECT_EQ(logged("ho gaya"), 1);
+    EXPECT_EQ(logCount("ho gaya"), 1);
     EXPECT_EQ(box().get<ToolBoxDrag>(), nullptr) << "the box can no longer be dragged";
     EXPECT_EQ(box().get<BoxCollider>(), nullptr);
     EXPECT_TRUE(controller().streamsOver());
@@ -431,7 +400,7 @@ TEST_F(ToolStage, ThirteenthToolEndsTheStage) {
     EXPECT_NEAR(named("bar").position().x, -5.39f, 1e-4f);
     EXPECT_NEAR(named("nextBtn").position().x, 3.55f, 1e-4f);
     EXPECT_NEAR(named("nextBtn").position().y, -1.55f, 1e-4f);
-    EXPECT_TRUE(scene->mainCamera()->inView(named("nextBtn").position(), 0.7f));
+    EXPECT_TRUE(scene().mainCamera()->inView(named("nextBtn").position(), 0.7f));
     float biggest = 0;
     for (int i = 0; i < 120; ++i) {
         engine.frame();
@@ -481,12 +450,12 @@ TEST_F(ToolStage, LateItemsAreStillCountedAndTheEndStepsCanRunAgain) {
     dropIntoBox("Obj", 4);
     seconds(0.5);
     EXPECT_EQ(toolsCount(), 13);
-    EXPECT_EQ(logged("ho gaya"), 2) << "the end steps ran again";
+    EXPECT_EQ(logCount("ho gaya"), 2) << "the end steps ran again";
     EXPECT_EQ(lines("error").size(), errorsBefore) << "removing what is gone does nothing";
     dropIntoBox("Obj", 6);
     seconds(0.5);
     EXPECT_EQ(toolsCount(), 14) << "a late catch counts past 13";
-    EXPECT_EQ(logged("ho gaya"), 2);
+    EXPECT_EQ(logCount("ho gaya"), 2);
     EXPECT_NEAR(fuel(), full + 0.1f, 1e-4f);
     seconds(4);
     EXPECT_EQ(controller().Jpphi + controller().Jpphi2, made);
@@ -565,32 +534,14 @@ TEST_F(ToolStage, TheBoxStaysInsideItsRectangleAfterTheGrabOffset) {
 
 // ---- whole runs for several seeds, through the program ----
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-};
-
-ProgramRun bikeworks(const std::string& args) {
-    std::string cmd = std::string("'") + BIKEWORKS_BINARY + "' --headless " + args + " 2>&1";
-    ProgramRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
 TEST(ToolStageWalkthrough, CatchesThirteenToolsAndReachesTheNextStageForManySeeds) {
     const std::string assets = BIKEWORKS_SOURCE_DIR "/assets";
     for (int seed : {1, 2, 3, 5, 8, 13, 21, 34, 55, 89}) {
-        ProgramRun r =
-            bikeworks("--assets '" + assets + "' --scene Sceene-7 --seed " + std::to_string(seed) +
+        test::ProgramRun r =
+            test::runBikeworks("--assets '" + assets + "' --scene Sceene-7 --seed " + std::to_string(seed) +
                       " --script '" + assets + "/walkthroughs/Sceene-7.txt' --trace -");
         EXPECT_EQ(r.status, 0) << "seed " << seed << "\n"
-                               << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
+                               << r.tail();
         EXPECT_NE(r.out.find("\"text\":\"ho gaya\""), std::string::npos) << "seed " << seed;
         EXPECT_NE(r.out.find("\"name\":\"Sceene-3\""), std::string::npos) << "seed " << seed;
     }
