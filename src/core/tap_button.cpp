@@ -112,7 +112,15 @@ Routine TapButton::coHandleButtonPress(int fingerId) {
     const int press = ++press_;
     buttonDown = true;
     bool held = true;
-    const Vec3 defaultScale = object().localScale();
+    // A press that starts while an older, slid-off one is still alive (perhaps scaling the
+    // button back up) takes the older one's rest scale, not a scale from its animation.
+    if (livePresses_ == 0) restScale_ = object().localScale();
+    ++livePresses_;
+    struct Alive {
+        int& count;
+        ~Alive() { --count; }
+    } alive{livePresses_};
+    const Vec3 defaultScale = restScale_;
     if (targetScale != 1.0f) co_await coScale(defaultScale, 1.0f, targetScale);
     playSound(buttonDownSound);
     showSprite(buttonDownSpriteId);
@@ -136,9 +144,13 @@ Routine TapButton::coHandleButtonPress(int fingerId) {
         if (gone) break;
         bool hit = overButton(at);
         if (held && !hit) {
-            if (targetScale != 1.0f) co_await coScale(defaultScale, targetScale, 1.0f);
-            if (press != press_) co_return;
-            buttonDown = false;
+            if (targetScale != 1.0f) {
+                co_await coScale(defaultScale, targetScale, 1.0f);
+                if (press != press_) co_return;
+                // From here another press of this button may start while this one still
+                // follows its pointer; that press ends this routine (see press_).
+                buttonDown = false;
+            }
             playSound(buttonUpSound);
             showSprite(buttonUpSpriteId);
             ButtonUpEvent.raise(*this);

@@ -63,6 +63,8 @@ private:
     void showSprite(int id);
 
     int press_ = 0;  // the newest press; an older routine that sees a newer one ends quietly
+    int livePresses_ = 0;  // press routines not yet ended (or cancelled)
+    Vec3 restScale_{1, 1, 1};  // the button's own scale, taken when a press starts from idle
 };
 
 }  // namespace bw

@@ -17,7 +17,7 @@ struct PoseOffset {
     Vec3 scale{1, 1, 1};
 };
 
-class Animation : public Component {
+class Animation final : public Component {
     BW_COMPONENT(Animation)
 public:
     AnimationMode mode = AnimationMode::Sprites;

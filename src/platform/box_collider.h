@@ -7,7 +7,7 @@
 
 namespace bw {
 
-class BoxCollider : public Component {
+class BoxCollider final : public Component {
     BW_COMPONENT(BoxCollider)
 public:
     Vec3 center{0, 0, 0};

@@ -10,7 +10,7 @@ struct Ray {
     Vec3 direction{0, 0, 1};
 };
 
-class Camera : public Component {
+class Camera final : public Component {
     BW_COMPONENT(Camera)
 public:
     float halfHeight = 3.6f;

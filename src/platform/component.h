@@ -24,6 +24,8 @@ public:
     virtual std::unique_ptr<Component> clone() const = 0;
 
     virtual const TypeInfo& type() const = 0;
+    // The same, kept when the component is attached (invocations look it up often).
+    const TypeInfo& typeInfo() const { return typeInfo_ ? *typeInfo_ : type(); }
     std::string_view typeName() const { return type().name; }
 
     GameObject& object() const { return *object_; }
@@ -64,6 +66,7 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* object_ = nullptr;
+    const TypeInfo* typeInfo_ = nullptr;
     SlotTable<Component>::Id id_{};
     bool enabled_ = true;
     bool removed_ = false;

@@ -47,15 +47,34 @@ float inElastic(float t) {
 }
 float inBounce(float t) { return 1.0f - outBounce(1 - t); }
 
+// In-out back overshoots by the larger constant (1.525 times the in and out one).
+float inOutBack(float t) {
+    constexpr float c2 = 1.70158f * 1.525f;
+    if (t < 0.5f) return (2 * t) * (2 * t) * ((c2 + 1) * 2 * t - c2) / 2;
+    float u = 2 * t - 2;
+    return (u * u * ((c2 + 1) * u + c2) + 2) / 2;
+}
+
+// In-out elastic swings with a period of 0.45 of the whole, not the in curve's 0.3.
+float inOutElastic(float t) {
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
+    constexpr float c5 = 2 * kPi / 4.5f;
+    if (t < 0.5f) return -(std::pow(2.0f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c5)) / 2;
+    return std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c5) / 2 + 1;
+}
+
 template <float (*In)(float)>
 float out(float t) {
     return 1.0f - In(1 - t);
 }
 
-// A damped spring that overshoots and settles on the target.
+// The usual tweening "spring": overshoots, swings back and settles on the target.
 float spring(float t) {
+    if (t <= 0) return 0;
     if (t >= 1) return 1;
-    return 1.0f - std::pow(1.0f - t, 2.2f) * std::cos(t * kPi * 4.5f);
+    return (std::sin(t * kPi * (0.2f + 2.5f * t * t * t)) * std::pow(1.0f - t, 2.2f) + t) *
+           (1.0f + 1.2f * (1.0f - t));
 }
 
 // A kick away from the start that dies out and comes back to it.
@@ -118,10 +137,10 @@ float ease(Ease curve, float t) {
         case Ease::InOutCirc: return inOut(inCirc, t);
         case Ease::InBack: return inBack(t);
         case Ease::OutBack: return out<inBack>(t);
-        case Ease::InOutBack: return inOut(inBack, t);
+        case Ease::InOutBack: return inOutBack(t);
         case Ease::InElastic: return inElastic(t);
         case Ease::OutElastic: return out<inElastic>(t);
-        case Ease::InOutElastic: return inOut(inElastic, t);
+        case Ease::InOutElastic: return inOutElastic(t);
         case Ease::InBounce: return inBounce(t);
         case Ease::OutBounce: return outBounce(t);
         case Ease::InOutBounce: return inOut(inBounce, t);

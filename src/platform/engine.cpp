@@ -48,6 +48,7 @@ std::string Engine::loadContent(const std::string& assetsDir) {
         Scene probe(*this, name);
         probe.beginLoading();
         if (auto e = buildScene(probe, file, name + ".json"); !e.empty()) return e;
+        library_.keep(name, std::move(file));
     }
     return {};
 }
@@ -81,6 +82,8 @@ std::string Engine::loadSceneFromJson(std::string_view name, const nlohmann::jso
 }
 
 std::string Engine::loadSceneNow(std::string_view name) {
+    if (const nlohmann::json* kept = library_.kept(name))
+        return loadSceneFromJson(name, *kept, std::string(name) + ".json");
     nlohmann::json file;
     if (auto e = library_.read(name, file); !e.empty()) return e;
     return loadSceneFromJson(name, file, std::string(name) + ".json");
@@ -134,29 +137,27 @@ bool Engine::invoke(ObjectRef target, std::string_view op, const Arg& arg) {
         log_.error("cannot send '" + std::string(op) + "': the target object is gone");
         return false;
     }
-    // Collect first: an operation may add components to the object.
-    std::vector<std::pair<Ref<Component>, const Operation*>> receivers;
-    for (auto& c : o->components()) {
-        if (c->removed()) continue;
-        if (const Operation* operation = c->type().operation(op)) receivers.emplace_back(c.get(), operation);
-    }
-    if (receivers.empty()) {
-        log_.error("no component of '" + o->name() + "' has an operation '" + std::string(op) + "'");
-        return false;
-    }
-    bool any = false;
-    for (auto& [ref, operation] : receivers) {
+    // Components added by an operation do not receive this call, and removals wait for the end
+    // of the frame, so the list can be walked by index up to its length now.
+    const auto& components = o->components();
+    const size_t n = components.size();
+    bool found = false, any = false;
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components[i].get();
+        if (c->removed()) continue;  // also one removed by an earlier receiver of this call
+        const Operation* operation = c->typeInfo().operation(op);
+        if (!operation) continue;
+        found = true;
         if (operation->kind != arg.kind) {
-            log_.error("operation '" + std::string(op) + "' of " + std::string(ref->typeName()) + " takes " +
-                       std::string(argKindName(operation->kind)) + ", not " +
+            log_.error("operation '" + std::string(op) + "' of " + std::string(c->typeName()) + " on '" +
+                       o->name() + "' takes " + std::string(argKindName(operation->kind)) + ", not " +
                        std::string(argKindName(arg.kind)));
             continue;
         }
-        if (Component* c = ref.get()) {
-            operation->call(*c, arg);
-            any = true;
-        }
+        operation->call(*c, arg);
+        any = true;
     }
+    if (!found) log_.error("no component of '" + o->name() + "' has an operation '" + std::string(op) + "'");
     return any;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine.h"
+#include "platform/rigid_body.h"
 #include "platform/scene.h"
 
 namespace bw {
@@ -151,7 +152,9 @@ Component* GameObject::addByType(const TypeInfo& type) {
 void GameObject::attach(std::unique_ptr<Component> component, bool runHooks) {
     Component* c = component.get();
     c->object_ = this;
+    c->typeInfo_ = &c->type();
     c->id_ = componentTable().add(c);
+    if (componentAs<RigidBody>(c)) scene_->countBody(1);
     components_.push_back(std::move(component));
     if (runHooks) scene_->componentAttached(*c);
 }

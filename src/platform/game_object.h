@@ -2,6 +2,7 @@
 // A named node of a scene: transform, hierarchy, active flag, tag and components.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,16 @@
 namespace bw {
 
 class Scene;
+
+// The component as a T, or null. A final class is matched by its type record alone, which is
+// much cheaper than a dynamic cast (the frame asks every object for its colliders and bodies).
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (std::is_final_v<T>)
+        return &c->typeInfo() == &T::staticType() ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
 
 class GameObject {
 public:
@@ -67,7 +78,7 @@ public:
     T* get() const {
         for (auto& c : components_)
             if (!c->removed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = componentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -75,7 +86,7 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->removed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = componentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     template <class T, class... Args>

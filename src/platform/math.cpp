@@ -3,6 +3,7 @@
 namespace bw {
 
 float normalizeAngle(float degrees) {
+    if (degrees >= 0.0f && degrees < 360.0f - 1e-4f) return degrees;  // the usual case
     float a = std::fmod(degrees, 360.0f);
     if (a < 0) a += 360.0f;
     if (a >= 360.0f) a -= 360.0f;
@@ -18,6 +19,12 @@ Vec3 Quat::rotate(Vec3 v) const {
 }
 
 Quat Quat::fromEuler(Vec3 d) {
+    // Most of the game turns about z only.
+    if (d.x == 0.0f && d.y == 0.0f) {
+        if (d.z == 0.0f) return {};
+        float h = d.z * kDegToRad * 0.5f;
+        return {0, 0, std::sin(h), std::cos(h)};
+    }
     auto axis = [](float deg, Vec3 a) {
         float h = deg * kDegToRad * 0.5f;
         float s = std::sin(h);
@@ -30,6 +37,7 @@ Quat Quat::fromEuler(Vec3 d) {
 }
 
 Vec3 Quat::toEuler() const {
+    if (x == 0.0f && y == 0.0f) return {0, 0, normalizeAngle(2.0f * std::atan2(z, w) * kRadToDeg)};
     // Inverse of fromEuler's y * x * z order.
     float sinX = 2.0f * (w * x - y * z);
     sinX = std::fmax(-1.0f, std::fmin(1.0f, sinX));
@@ -49,10 +57,14 @@ Vec3 Quat::toEuler() const {
 }
 
 Mat4 Mat4::trs(Vec3 t, Quat r, Vec3 s) {
+    // The rotation matrix of a unit quaternion, its columns scaled.
+    float xx = r.x * r.x, yy = r.y * r.y, zz = r.z * r.z;
+    float xy = r.x * r.y, xz = r.x * r.z, yz = r.y * r.z;
+    float wx = r.w * r.x, wy = r.w * r.y, wz = r.w * r.z;
     Mat4 out;
-    out.setColumn(0, r.rotate({1, 0, 0}) * s.x);
-    out.setColumn(1, r.rotate({0, 1, 0}) * s.y);
-    out.setColumn(2, r.rotate({0, 0, 1}) * s.z);
+    out.setColumn(0, Vec3{1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)} * s.x);
+    out.setColumn(1, Vec3{2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)} * s.y);
+    out.setColumn(2, Vec3{2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)} * s.z);
     out.setColumn(3, t);
     return out;
 }

@@ -19,7 +19,7 @@ struct Particle {
     float size = 0.2f;
 };
 
-class ParticleEmitter : public Component {
+class ParticleEmitter final : public Component {
     BW_COMPONENT(ParticleEmitter)
 public:
     std::string sprite;

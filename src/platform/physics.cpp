@@ -32,6 +32,11 @@ void Physics::simulate(Scene& scene, double now) {
 }
 
 void Physics::step(Scene& scene, float dt) {
+    // Without a body nothing falls and no trigger contact can begin.
+    if (scene.bodyCount() == 0) {
+        touching_.clear();
+        return;
+    }
     std::vector<BoxCollider*> triggers, bodies;
     for (GameObject* o : scene.ordered()) {
         if (!o->activeInHierarchy()) continue;
@@ -46,8 +51,9 @@ void Physics::step(Scene& scene, float dt) {
             body->velocity = v;
             o->setPosition(o->position() + v * dt);
         }
-        for (auto* c : o->getAll<BoxCollider>()) {
-            if (!c->live()) continue;
+        for (auto& up : o->components()) {
+            auto* c = componentAs<BoxCollider>(up.get());
+            if (!c || !c->live()) continue;
             if (c->isTrigger)
                 triggers.push_back(c);
             else if (body)
@@ -83,8 +89,9 @@ std::vector<RayHit> Physics::raycastAll(const Scene& scene, const Ray& ray, floa
     std::vector<RayHit> hits;
     for (GameObject* o : scene.ordered()) {
         if (!o->activeInHierarchy()) continue;
-        for (auto* c : o->getAll<BoxCollider>()) {
-            if (c->isTrigger || !c->live()) continue;
+        for (auto& up : o->components()) {
+            auto* c = componentAs<BoxCollider>(up.get());
+            if (!c || c->isTrigger || !c->live()) continue;
             float d;
             if (c->raycast(ray, d) && d <= maxDistance) hits.push_back({c, d});
         }

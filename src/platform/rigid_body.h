@@ -5,7 +5,7 @@
 
 namespace bw {
 
-class RigidBody : public Component {
+class RigidBody final : public Component {
     BW_COMPONENT(RigidBody)
 public:
     float drag = 0;

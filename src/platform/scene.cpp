@@ -4,6 +4,7 @@
 
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/rigid_body.h"
 
 namespace bw {
 
@@ -105,6 +106,7 @@ void Scene::detachRoot(GameObject* o) { roots_.erase(std::remove(roots_.begin(),
 void Scene::enableHooks(Component& c) {
     if (c.enableHookDone_) return;
     c.enableHookDone_ = true;
+    if (!c.started_) startsPending_ = true;
     c.eligibleSince_ = loading_ ? frame() - 1 : frame();
     c.onEnable();
 }
@@ -149,6 +151,7 @@ void Scene::activeChanged(GameObject& root, bool active) {
 
 void Scene::removeComponent(Component& c) {
     c.removed_ = true;
+    if (componentAs<RigidBody>(&c)) countBody(-1);
     componentTable().retire(c.id_);
     disableHooks(c);
     routines_.cancelComponent(c.id_);
@@ -166,6 +169,7 @@ void Scene::destroyObject(GameObject& root) {
         for (auto& c : o->components_) {
             if (c->removed_) continue;
             c->removed_ = true;
+            if (componentAs<RigidBody>(c.get())) countBody(-1);
             componentTable().retire(c->id_);
             disableHooks(*c);
         }
@@ -191,25 +195,38 @@ void Scene::finishLoading() {
 }
 
 void Scene::runStarts(int64_t frame) {
-    std::vector<GameObject*> objects(ordered().begin(), ordered().end());
+    // Most frames have nothing to start: only an enable hook makes a start due.
+    if (!startsPending_) return;
+    startsPending_ = false;
+    bool waiting = false;  // eligible components that start in a later frame
+    std::vector<GameObject*>& objects = scratch_;
+    objects.assign(ordered().begin(), ordered().end());
     for (GameObject* o : objects) {
         if (o->destroyed_) continue;
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
-            if (c->started_ || !c->isActiveAndEnabled() || c->eligibleSince_ >= frame) continue;
+            if (c->started_) continue;
+            if (!c->isActiveAndEnabled() || c->eligibleSince_ >= frame) {
+                waiting |= c->enableHookDone_ && !c->removed_;
+                continue;
+            }
             c->started_ = true;
             c->start();
         }
     }
+    startsPending_ |= waiting;
 }
 
 void Scene::runUpdates() {
-    std::vector<GameObject*> objects(ordered().begin(), ordered().end());
+    std::vector<GameObject*>& objects = scratch_;
+    objects.assign(ordered().begin(), ordered().end());
     for (GameObject* o : objects) {
         if (o->destroyed_) continue;
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
-            if (!c->started_ || !c->wantsUpdate() || !c->isActiveAndEnabled()) continue;
+            if (!c->started_ || !c->enabled_ || c->removed_ || !c->wantsUpdate()) continue;
+            // Asked only of objects with a step to take; an earlier step may have hidden it.
+            if (!o->activeInHierarchy()) break;
             c->update();
         }
     }

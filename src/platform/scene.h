@@ -68,6 +68,9 @@ public:
     void attachRoot(GameObject* o);
     void detachRoot(GameObject* o);
     void hierarchyChanged() { orderDirty_ = true; }
+    // Physical bodies attached and not removed; physics has nothing to do without one.
+    void countBody(int change) { bodies_ += change; }
+    int bodyCount() const { return bodies_; }
     // While a scene file is built no hook runs; finishing runs the awake hooks, then the enable
     // hooks, in file order.
     void beginLoading() { loading_ = true; }
@@ -89,6 +92,9 @@ private:
     std::vector<Component*> pendingComponents_;
     std::vector<GameObject*> pendingObjects_;
     bool loading_ = false;
+    bool startsPending_ = false;  // some component may have a start hook due
+    int bodies_ = 0;
+    std::vector<GameObject*> scratch_;  // the frame's object list, kept to save allocations
     // Declared last: routines and tweens go first when the scene is torn down.
     TweenService tweens_;
     RoutineScheduler routines_;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine.h"
@@ -13,6 +14,28 @@ namespace bw {
 namespace {
 
 using Json = nlohmann::json;
+
+// Where in the file a value sits, built into text only when a message needs it: a file of
+// hundreds of objects is read without making a path string for every key.
+struct Path {
+    const Path* parent = nullptr;
+    std::string_view key;   // ".key", or the first word
+    long index = -1;        // "[index]"
+    std::string_view label;  // " (label)": an object's name or a component's type
+
+    std::string str() const {
+        std::string out = parent ? parent->str() : std::string();
+        if (!key.empty()) {
+            if (!out.empty()) out += '.';
+            out += key;
+        }
+        if (index >= 0) out += "[" + std::to_string(index) + "]";
+        if (!label.empty()) out += " (" + std::string(label) + ")";
+        return out;
+    }
+    Path at(std::string_view k) const { return {this, k, -1, {}}; }
+    Path item(size_t i) const { return {this, {}, static_cast<long>(i), {}}; }
+};
 
 class Loader : public SettingContext {
 public:
@@ -27,21 +50,24 @@ public:
         return "sound clip '" + name + "' is not in the sound bank";
     }
     void referObject(const std::string& name, std::function<std::string(GameObject*)> fill) override {
-        refs_.push_back({name, path_, std::move(fill)});
+        refs_.push_back({name, path_ ? path_->str() : std::string(), std::move(fill)});
     }
 
     std::string fail(const std::string& path, const std::string& what) const {
         return std::string(file_) + ": " + path + ": " + what;
     }
+    std::string fail(const Path& path, const std::string& what) const { return fail(path.str(), what); }
 
-    std::string objects(const Json& list, const std::string& path, GameObject* parent) {
+    std::string objects(const Json& list, const Path& path, GameObject* parent) {
         if (!list.is_array()) return fail(path, "expected a list of objects");
-        for (size_t i = 0; i < list.size(); ++i)
-            if (auto e = object(list[i], path + "[" + std::to_string(i) + "]", parent); !e.empty()) return e;
+        for (size_t i = 0; i < list.size(); ++i) {
+            Path item = path.item(i);
+            if (auto e = object(list[i], item, parent); !e.empty()) return e;
+        }
         return {};
     }
 
-    std::string vec(const Json& v, const std::string& path, Vec3& out, float defaultZ, bool allowNumber) {
+    std::string vec(const Json& v, const Path& path, Vec3& out, float defaultZ, bool allowNumber) {
         if (allowNumber && v.is_number()) {
             out = {0, 0, v.get<float>()};
             return {};
@@ -58,17 +84,18 @@ public:
         return {};
     }
 
-    std::string object(const Json& j, const std::string& path, GameObject* parent) {
-        if (!j.is_object()) return fail(path, "expected an object");
-        if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
-            return fail(path, "needs a \"name\"");
-        std::string name = j["name"].get<std::string>();
-        std::string here = path + " (" + name + ")";
+    std::string object(const Json& j, Path& here, GameObject* parent) {
+        if (!j.is_object()) return fail(here, "expected an object");
+        auto nameIt = j.find("name");
+        if (nameIt == j.end() || !nameIt->is_string() || nameIt->get_ref<const std::string&>().empty())
+            return fail(here, "needs a \"name\"");
+        const std::string& name = nameIt->get_ref<const std::string&>();
+        here.label = name;
         GameObject* o = scene_.create(name, parent);
         names_[name].push_back(o);
         for (auto& [key, v] : j.items()) {
-            std::string at = here + "." + key;
             if (key == "name") continue;
+            Path at = here.at(key);
             if (key == "tag") {
                 if (!v.is_string()) return fail(at, "expected a string");
                 o->setTag(v.get<std::string>());
@@ -89,8 +116,10 @@ public:
                 o->setLocalScale(sc);
             } else if (key == "components") {
                 if (!v.is_array()) return fail(at, "expected a list of components");
-                for (size_t i = 0; i < v.size(); ++i)
-                    if (auto e = component(*o, v[i], at + "[" + std::to_string(i) + "]"); !e.empty()) return e;
+                for (size_t i = 0; i < v.size(); ++i) {
+                    Path item = at.item(i);
+                    if (auto e = component(*o, v[i], item); !e.empty()) return e;
+                }
             } else if (key == "children") {
                 if (auto e = objects(v, at, o); !e.empty()) return e;
             } else {
@@ -101,19 +130,20 @@ public:
         return {};
     }
 
-    std::string component(GameObject& o, const Json& j, const std::string& path) {
-        if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
-            return fail(path, "a component needs a \"type\"");
-        std::string type = j["type"].get<std::string>();
+    std::string component(GameObject& o, const Json& j, Path& here) {
+        auto typeIt = j.is_object() ? j.find("type") : j.end();
+        if (!j.is_object() || typeIt == j.end() || !typeIt->is_string())
+            return fail(here, "a component needs a \"type\"");
+        const std::string& type = typeIt->get_ref<const std::string&>();
+        here.label = type;
         const TypeInfo* info = TypeRegistry::instance().find(type);
-        std::string here = path + " (" + type + ")";
         if (!info) return fail(here, "unknown component type '" + type + "'");
         auto c = info->make();
         Component* raw = c.get();
         o.attach(std::move(c), false);
         for (auto& [key, v] : j.items()) {
             if (key == "type") continue;
-            std::string at = here + "." + key;
+            Path at = here.at(key);
             if (key == "enabled") {
                 if (!v.is_boolean()) return fail(at, "expected true or false");
                 raw->setEnabled(v.get<bool>());
@@ -121,8 +151,10 @@ public:
             }
             const Field* f = info->field(key);
             if (!f) return fail(at, "unknown setting of " + type);
-            path_ = at;
-            if (auto e = f->set(raw, v, *this); !e.empty()) return fail(at, e);
+            path_ = &at;
+            std::string e = f->set(raw, v, *this);
+            path_ = nullptr;
+            if (!e.empty()) return fail(at, e);
         }
         return {};
     }
@@ -147,9 +179,9 @@ private:
     };
     Scene& scene_;
     std::string_view file_;
-    std::string path_;
+    const Path* path_ = nullptr;  // the setting being read, for references
     std::vector<Reference> refs_;
-    std::map<std::string, std::vector<GameObject*>> names_;
+    std::map<std::string, std::vector<GameObject*>, std::less<>> names_;
 };
 
 }  // namespace
@@ -163,7 +195,8 @@ std::string buildScene(Scene& scene, const nlohmann::json& file, std::string_vie
             return loader.fail(key, "unknown key (expected objects)");
     }
     if (!file.contains("objects")) return std::string(fileName) + ": expected {\"objects\": [...]}";
-    if (auto e = loader.objects(file["objects"], "objects", nullptr); !e.empty()) return e;
+    Path root{nullptr, "objects", -1, {}};
+    if (auto e = loader.objects(file["objects"], root, nullptr); !e.empty()) return e;
     return loader.resolve();
 }
 

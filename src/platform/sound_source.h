@@ -7,7 +7,7 @@
 
 namespace bw {
 
-class SoundSource : public Component {
+class SoundSource final : public Component {
     BW_COMPONENT(SoundSource)
 public:
     std::string clip;

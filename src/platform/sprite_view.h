@@ -7,7 +7,7 @@
 
 namespace bw {
 
-class SpriteView : public Component {
+class SpriteView final : public Component {
     BW_COMPONENT(SpriteView)
 public:
     std::string sprite;  // catalogue name; empty draws nothing

@@ -122,12 +122,13 @@ void TweenService::step(double dt) {
     dt_ = dt;
     // Tweens added by callbacks during this pass also take their first step in it.
     for (size_t i = 0; i < tweens_.size(); ++i) {
-        if (tweens_[i].dead || tweens_[i].paused) continue;
+        if (tweens_[i].dead) continue;
         GameObject* o = tweens_[i].object.get();
         if (!o) {
-            tweens_[i].dead = true;  // its object is gone: no callback
+            tweens_[i].dead = true;  // its object is gone: no callback (paused or not)
             continue;
         }
+        if (tweens_[i].paused) continue;
         Tween& t = tweens_[i];
         ++t.frames;
         double clock = static_cast<double>(t.frames) * dt;

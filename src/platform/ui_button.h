@@ -7,7 +7,7 @@
 
 namespace bw {
 
-class UiButton : public Component {
+class UiButton final : public Component {
     BW_COMPONENT(UiButton)
 public:
     ObjectRef target;
