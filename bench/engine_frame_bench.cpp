@@ -27,7 +27,8 @@ void buildScene(Engine& e, int objects, int tweens) {
         // Groups of ten under a parent, as scenes nest their parts.
         if (i % 10 == 0) parent = s.create("Group" + std::to_string(i / 10));
         GameObject* o = s.create("Part" + std::to_string(i), parent);
-        o->setLocalPosition({static_cast<float>(i % 40) * 0.3f - 6, static_cast<float>(i / 40) * 0.3f - 3, 0});
+        o->setLocalPosition(
+            {static_cast<float>(i % 40) * 0.3f - 6, static_cast<float>(i / 40) * 0.3f - 3, 0});
         o->add<SpriteView>()->sprite = "box";
         o->add<BoxCollider>()->fitToSprite();
     }
@@ -41,15 +42,22 @@ void buildScene(Engine& e, int objects, int tweens) {
         // Ping-pong loops never end, so every frame steps every tween.
         switch (made % 3) {
             case 0:
-                s.tweens().move(*o, {.x = p.x + 1, .y = p.y - 0.5f, .time = 1, .ease = Ease::InOutSine,
+                s.tweens().move(*o, {.x = p.x + 1,
+                                     .y = p.y - 0.5f,
+                                     .time = 1,
+                                     .ease = Ease::InOutSine,
                                      .loop = LoopMode::PingPong});
                 break;
             case 1:
-                s.tweens().scale(*o, {.x = 1.2f, .y = 1.2f, .time = 0.7f, .ease = Ease::Linear,
+                s.tweens().scale(*o, {.x = 1.2f,
+                                      .y = 1.2f,
+                                      .time = 0.7f,
+                                      .ease = Ease::Linear,
                                       .loop = LoopMode::PingPong});
                 break;
             default:
-                s.tweens().rotate(*o, {.z = -1080, .speed = 360, .ease = Ease::Linear, .loop = LoopMode::Loop});
+                s.tweens().rotate(
+                    *o, {.z = -1080, .speed = 360, .ease = Ease::Linear, .loop = LoopMode::Loop});
         }
         ++made;
     }
@@ -83,7 +91,9 @@ void BM_FrameWith1000ObjectsAnd1000TweensAnd50Bodies(benchmark::State& state) {
     }
     for (auto _ : state) e.frame();
 }
-BENCHMARK(BM_FrameWith1000ObjectsAnd1000TweensAnd50Bodies)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FrameWith1000ObjectsAnd1000TweensAnd50Bodies)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 // The same scene without tweens, to see the frame's own cost.
 void BM_FrameWith1000ObjectsNoTweens(benchmark::State& state) {

@@ -11,7 +11,7 @@ namespace {
 
 class BenchTarget : public Component {
     BW_COMPONENT(BenchTarget)
-public:
+  public:
     int pings = 0;
     int total = 0;
     void Ping() { ++pings; }

@@ -21,15 +21,18 @@ using namespace bw;
 std::string sceneText(int objects) {
     nlohmann::json list = nlohmann::json::array();
     list.push_back({{"name", "Controller"}, {"components", nlohmann::json::array()}});
-    list.push_back({{"name", "CameraRig"}, {"position", {0, 0, -10}}, {"components", {{{"type", "Camera"}}}}});
+    list.push_back(
+        {{"name", "CameraRig"}, {"position", {0, 0, -10}}, {"components", {{{"type", "Camera"}}}}});
     int made = 2;
     for (int g = 0; made < objects; ++g) {
-        nlohmann::json group = {{"name", "Group" + std::to_string(g)}, {"position", {g * 0.1, 0, 0}}};
+        nlohmann::json group = {{"name", "Group" + std::to_string(g)},
+                                {"position", {g * 0.1, 0, 0}}};
         nlohmann::json children = nlohmann::json::array();
         ++made;
         for (int i = 0; i < 9 && made < objects; ++i, ++made) {
-            nlohmann::json components = {{{"type", "SpriteView"}, {"sprite", "box"}, {"sortingOrder", i}},
-                                         {{"type", "BoxCollider"}, {"size", {1, 1, 0.2}}}};
+            nlohmann::json components = {
+                {{"type", "SpriteView"}, {"sprite", "box"}, {"sortingOrder", i}},
+                {{"type", "BoxCollider"}, {"size", {1, 1, 0.2}}}};
             if (i % 3 == 0)
                 components.push_back({{"type", "TapButton"},
                                       {"targetObject", "Controller"},
@@ -103,8 +106,10 @@ void BM_LoadCheckedSceneOf500ObjectsByName(benchmark::State& state) {
     fs::create_directories(dir / "sprites" / "bench");
     fs::create_directories(dir / "sounds");
     std::ofstream(dir / "build.json") << R"({"scenes": ["Sceene-1"]})";
-    std::ofstream(dir / "sprites" / "bench" / "catalogue.json") << R"({"sprites": {"box": {"file": "box.svg"}}})";
-    std::ofstream(dir / "sprites" / "bench" / "box.svg") << "<svg xmlns='http://www.w3.org/2000/svg'/>";
+    std::ofstream(dir / "sprites" / "bench" / "catalogue.json")
+        << R"({"sprites": {"box": {"file": "box.svg"}}})";
+    std::ofstream(dir / "sprites" / "bench" / "box.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg'/>";
     std::ofstream(dir / "sounds" / "bench.json") << R"({"clips": {"pop": {}}})";
     std::ofstream(dir / "scenes" / "Sceene-1.json") << sceneText(500);
     Engine e;

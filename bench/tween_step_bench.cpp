@@ -26,7 +26,8 @@ struct Objects {
         Scene& s = e.newScene("Bench");
         for (int i = 0; i < kTweens; ++i) {
             list.push_back(s.create("Part" + std::to_string(i)));
-            list.back()->setLocalPosition({static_cast<float>(i % 40) * 0.1f, static_cast<float>(i / 40) * 0.1f, 0});
+            list.back()->setLocalPosition(
+                {static_cast<float>(i % 40) * 0.1f, static_cast<float>(i / 40) * 0.1f, 0});
         }
         s.finishLoading();
     }
@@ -38,13 +39,19 @@ void BM_Ours(benchmark::State& state) {
     TweenService& tweens = o.e.scene()->tweens();
     for (GameObject* g : o.list) {
         Vec3 p = g->localPosition();
-        tweens.move(*g, {.x = p.x + 2, .y = p.y - 1, .z = 0.5f, .time = kSeconds, .ease = Curve,
-                         .loop = LoopMode::Loop, .space = Space::Local});
+        tweens.move(*g, {.x = p.x + 2,
+                         .y = p.y - 1,
+                         .z = 0.5f,
+                         .time = kSeconds,
+                         .ease = Curve,
+                         .loop = LoopMode::Loop,
+                         .space = Space::Local});
     }
     const Vec3 start = o.list.front()->localPosition();
     for (auto _ : state) tweens.step(1.0 / 60.0);
     benchmark::DoNotOptimize(o.list.back()->localPosition());
-    if (o.list.front()->localPosition() == start || tweens.count() != kTweens) state.SkipWithError("did not run");
+    if (o.list.front()->localPosition() == start || tweens.count() != kTweens)
+        state.SkipWithError("did not run");
     state.SetItemsProcessed(state.iterations() * kTweens);
     state.counters["ns_per_tween_step"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kTweens,
@@ -80,8 +87,8 @@ void BM_Tweeny(benchmark::State& state, Curve curve) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-#define BOTH(ours, theirs)                                                   \
-    BENCHMARK_TEMPLATE(BM_Ours, Ease::ours)->Name("Ours/" #ours);            \
+#define BOTH(ours, theirs)                                        \
+    BENCHMARK_TEMPLATE(BM_Ours, Ease::ours)->Name("Ours/" #ours); \
     BENCHMARK_CAPTURE(BM_Tweeny, theirs, tweeny::easing::theirs)->Name("Tweeny/" #ours)
 
 BOTH(Linear, linear);

@@ -58,7 +58,7 @@ int runHeadless(bw::Engine& engine, const bw::runner::Options& o, const std::str
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto launchedAt = std::chrono::steady_clock::now();
+    [[maybe_unused]] const auto launchedAt = std::chrono::steady_clock::now();
     auto parsed = bw::runner::parseOptions(argc, argv);
     if (!parsed.ok()) {
         std::cerr << "bikeworks: " << parsed.error << "\n" << bw::runner::usageText();
