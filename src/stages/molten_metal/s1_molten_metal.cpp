@@ -1,5 +1,6 @@
 #include "stages/molten_metal/s1_molten_metal.h"
 
+#include <cmath>
 #include <iterator>
 #include <string>
 
@@ -51,6 +52,10 @@ constexpr int kPresses = static_cast<int>(std::size(kCranePresses));
 constexpr Color kDimmed{1, 1, 1, 0.4392157f};
 constexpr Color kLit{1, 1, 1, 1};
 constexpr Vec3 kLighterRest{7.88f, 0.06f, 0};
+// Where the view pans to: the furnace, and the scrap heap for the second and the third batch.
+constexpr float kFurnaceSide = 4.8f;
+constexpr float kScrapSide2 = -2.79f;
+constexpr float kScrapSide3 = -0.68f;
 
 std::string piece(int n) {
     return "p_" + std::to_string(n);
@@ -144,7 +149,7 @@ void S1MoltenMetal::start() {
     AdsManager::InitializeInterstitial();
     CountFire = 0;
     Count = 0;
-    if (GameObject* rig = find("CameraRig")) rig->setLocalPosition({4.8f, 0, -10});  // furnace side
+    if (GameObject* rig = find("CameraRig")) rig->setLocalPosition({kFurnaceSide, 0, -10});
     setTapButtonEnabled("upBtn", false);
     setTapButtonEnabled("LeftMove", false);
     if (GameObject* hint = find("HandPointing0")) hint->setLocalPosition({2.51f, -2.02f, 0});
@@ -297,7 +302,15 @@ void S1MoltenMetal::MagnetMovement() {
     }
 }
 
+// A tap that starts in the last frames of a pan ends after it, on a button that the pan's end has
+// dimmed already; panning on the spot would then run that end a second time.
+bool S1MoltenMetal::viewStandsAt(float x) const {
+    GameObject* rig = find("CameraRig");
+    return rig && std::fabs(rig->position().x - x) < 1e-4f;
+}
+
 void S1MoltenMetal::MoveLeft() {
+    if (viewStandsAt(kFurnaceSide)) return;
     if (GameObject* button = find("LeftMove")) {
         object().scene().tweens().pause(*button);
         button->setLocalScale({0.3f, 0.3f, 1});
@@ -305,7 +318,7 @@ void S1MoltenMetal::MoveLeft() {
     GameObject* rig = find("CameraRig");
     if (!rig) return;
     object().scene().tweens().resume(*rig);
-    object().scene().tweens().move(*rig, {.x = 4.8f,
+    object().scene().tweens().move(*rig, {.x = kFurnaceSide,
                                           .time = 3,
                                           .ease = Ease::InOutSine,
                                           .onComplete = "ThingsDown",
@@ -313,6 +326,8 @@ void S1MoltenMetal::MoveLeft() {
 }
 
 void S1MoltenMetal::MoveRight() {
+    if ((Count == 2 && viewStandsAt(kScrapSide2)) || (Count == 4 && viewStandsAt(kScrapSide3)))
+        return;
     GameObject* button = find("RigtMove");
     if (button) object().scene().tweens().pause(*button);
     GameObject* rig = find("CameraRig");
@@ -320,13 +335,13 @@ void S1MoltenMetal::MoveRight() {
     if (button) button->setLocalScale({0.3f, 0.3f, 1});
     if (!rig) return;
     if (Count == 2)
-        object().scene().tweens().move(*rig, {.x = -2.79f,
+        object().scene().tweens().move(*rig, {.x = kScrapSide2,
                                               .time = 3,
                                               .ease = Ease::InOutSine,
                                               .onComplete = "MagnetIndication",
                                               .callbackTarget = object().ref()});
     else if (Count == 4)
-        object().scene().tweens().move(*rig, {.x = -0.68f,
+        object().scene().tweens().move(*rig, {.x = kScrapSide3,
                                               .time = 2,
                                               .ease = Ease::InOutSine,
                                               .onComplete = "MagnetIndication",

@@ -50,6 +50,7 @@ private:
     void pulse(const std::string& name) const;
     void resumeTweens(const std::string& name) const;
     void parentPieces(int first, int last, const std::string& parent) const;
+    bool viewStandsAt(float x) const;
 };
 
 }  // namespace bw

@@ -244,6 +244,41 @@ TEST_F(Stage, SecondPressOfAPanButtonWhileTheViewPansChangesNothing) {
     }
 }
 
+// A second tap that starts in the last frames of the pan, while its button is still lit, ends
+// after the pan has ended: the view already stands where it would pan to, so nothing happens and
+// the pan's end runs once. Taps from 3 s minus a few frames to 3 s plus a few, from the first.
+TEST_F(Stage, LatePressOfAPanButtonAfterItsPanHasEndedChangesNothing) {
+    struct Pan {
+        std::string button, completion;
+        float to;
+    };
+    for (const Pan& pan :
+         {Pan{"LeftMove", "ThingsDown", 4.8f}, Pan{"RigtMove", "MagnetIndication", -2.79f}})
+        for (int late = 174; late <= 186; ++late) {
+            loadNow("Sceene-1");
+            forget();
+            if (pan.button == "LeftMove") {  // batch 1 lifted
+                lightAllBurners();
+                waitForCraneButton();
+            } else {  // batch 1 dropped into the furnace
+                carryBatchToFurnace(1);
+            }
+            tap("upBtn");
+            waitFor(pan.button);
+            const int before = sends(pan.completion);
+            const int64_t first = engine.frameCount();
+            tap(pan.button);
+            frames(static_cast<int>(first + late - engine.frameCount()));
+            tap(pan.button);
+            seconds(4);
+            EXPECT_EQ(sends(pan.completion), before + 1)
+                << pan.button << " tapped again " << late << " frames after the first";
+            EXPECT_NEAR(named("CameraRig").position().x, pan.to, 1e-4f) << pan.button << late;
+            EXPECT_TRUE(buttonEnabled("upBtn")) << pan.button << late;
+            EXPECT_FALSE(buttonEnabled(pan.button)) << pan.button << late;
+        }
+}
+
 TEST_F(Stage, CraneButtonTakesNoSecondPressBeforeItsBatchHasArrived) {
     lightAllBurners();
     waitForCraneButton();
