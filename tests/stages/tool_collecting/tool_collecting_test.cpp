@@ -56,11 +56,12 @@ protected:
     // The streams drop at x -2.92..3.1: with the box over there, only a test's own items reach it.
     void boxOutOfTheStreams() { box().setPosition({-5.2f, -2.0f, 0}); }
 
-    // An item like a stream's, falling from just above the trigger over the opening.
-    GameObject& dropIntoBox(const char* templateName, int sprite) {
+    // An item like a stream's, falling from just above the trigger over the opening, `dx` off
+    // its middle.
+    GameObject& dropIntoBox(const char* templateName, int sprite, float dx = 0) {
         GameObject& item = *scene().instantiate(named(templateName));
         Vec3 opening = named("colider").position();
-        item.setPosition({opening.x, opening.y + 0.6f, 0});
+        item.setPosition({opening.x + dx, opening.y + 0.6f, 0});
         item.get<SpriteView>()->setSprite("Sceen_4/f_" + std::to_string(sprite));
         item.setName(std::string("test-") + templateName + "-" + std::to_string(++dropped_));
         auto* body = item.add<RigidBody>();
@@ -326,6 +327,26 @@ TEST_F(ToolStage, CaughtToolStaysInTheBoxAndMovesWithIt) {
     mouse(InputEvent::Type::MouseUp, box().position());
     frames(1);
     EXPECT_GT(box().position().x, from.x + 2) << "the box was dragged";
+}
+
+// What a child sees decides: a tool whose middle falls over the box's open mouth (0.88 either
+// side of its middle, as drawn) goes in behind the front and counts, up to the screwdriver that
+// fell at 0.908 once and passed through; one that falls clear of the box's walls (1.1) passes by.
+TEST_F(ToolStage, ToolFallingOverTheDrawnOpeningIsCaughtAndOneBesideTheBoxIsNot) {
+    struct Case {
+        float dx;
+        bool caught;
+    };
+    for (const Case& c : {Case{0, true}, Case{-0.5f, true}, Case{0.5f, true}, Case{-0.88f, true},
+                          Case{0.88f, true}, Case{0.908f, true}, Case{-1.6f, false},
+                          Case{1.6f, false}}) {
+        restart();
+        boxOutOfTheStreams();
+        GameObject& tool = dropIntoBox("Obj", 8, c.dx);
+        seconds(1);
+        EXPECT_EQ(toolsCount(), c.caught ? 1 : 0) << "at " << c.dx;
+        EXPECT_EQ(tool.parent() == &box(), c.caught) << "at " << c.dx;
+    }
 }
 
 TEST_F(ToolStage, UnwantedItemIsTakenWhenTheBoxHoldsATool) {
