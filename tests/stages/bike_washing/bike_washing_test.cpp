@@ -233,9 +233,20 @@ TEST(WashingScene, RegionsAndHintsLieOverTheMotorcycle) {
     EXPECT_FALSE(WaterSprayDrag::kSprayerRegion.holds({-4.53f, -6.27f, 0}));
     EXPECT_FALSE(WaterSprayDrag::kSpongeRegion.holds({3.83f, -2.29f, 0}));
     EXPECT_FALSE(WaterSprayDrag::kTowelRegion.holds({3.79f, 1.23f, 0}));
-    // The hints: the washing one on the motorcycle, the bottle's on the bottle, the pouring one on
-    // the sponge.
-    EXPECT_TRUE(bike.inside(s.object("HandPointing1")->position()));
+    // The washing hint serves the sprayer, the sponge and the towel: a child who puts any of them
+    // where its fingertip points, wherever the bob has taken it, washes.
+    GameObject* hint = s.object("HandPointing1");
+    EXPECT_TRUE(bike.inside(hint->position()));
+    auto* bob = hint->get<Animation>();
+    ASSERT_NE(bob, nullptr);
+    for (const Region& c : {Region{"SprayerWire", WaterSprayDrag::kSprayerRegion, nozzle},
+                            Region{"Sponge", WaterSprayDrag::kSpongeRegion, {}},
+                            Region{"Towel", WaterSprayDrag::kTowelRegion, {}}})
+        for (float phase : {-1.0f, 0.0f, 1.0f}) {
+            Vec3 tip = hint->position() + bob->moveBy * phase - c.working;
+            EXPECT_TRUE(c.r.holds(tip)) << c.tool << " at the hint's " << tip.x << "," << tip.y;
+        }
+    // The bottle's hint on the bottle, the pouring one on the sponge.
     Box bottle = drawnBox(*s.object("bottel"), {-4.08f, -2.25f, 0});
     Vec3 tip2 = s.object("HandPointing2")->position();
     EXPECT_NEAR(tip2.x, -4.08f, 0.05f);
