@@ -305,8 +305,9 @@ BOTTLE = ("M14 60 C14 42 26 36 30 32 L50 32 C54 36 66 42 66 60 L66 114 C66 121 6
 
 
 def draw_bottle():
-    """The soap bottle, without its cap (a sprite of its own that comes off)."""
-    svg = Svg(0.8, 1.3)
+    """The soap bottle, without its cap (a sprite of its own that comes off); drawn 0.8 wide on a
+    canvas a finger's width across, so the collider that its handle fits to the sprite is too."""
+    svg = Svg(1.0, 1.3, origin=(10, 0))
     neck = rect(30, 12, 20, 26, 6)
     svg.outline([path(BOTTLE), neck])
     svg.fill([path(BOTTLE), neck], SOAP)
@@ -350,7 +351,8 @@ def draw_drop():
 
 
 def draw_sponge():
-    svg = Svg(1.0, 0.66)
+    """A sponge 0.66 tall, in the middle of a canvas a finger's height (see the bottle)."""
+    svg = Svg(1.0, 1.0, origin=(0, 17))
     body = rect(7, 24, 86, 36, 12)
     top = rect(7, 7, 86, 21, 9)
     svg.outline([body, top])
@@ -366,8 +368,8 @@ def draw_sponge():
 
 
 def draw_towel():
-    """A folded bath towel with stripes."""
-    svg = Svg(1.2, 0.8)
+    """A folded bath towel with stripes, 0.8 tall in the middle of a canvas a finger's height."""
+    svg = Svg(1.2, 1.0, origin=(0, 10))
     back = rect(8, 30, 104, 42, 14)
     fold = path("M8 24 C8 14 14 8 24 8 L100 8 C108 8 112 14 112 22 L112 40 C112 48 106 52 98 52 L8 52 Z")
     svg.outline([back, fold])
