@@ -168,6 +168,27 @@ TEST_F(MainMenu, BackIsIgnoredOutsideTheIdleMenu) {
     }
 }
 
+// A press on "no" or on the privacy panel's close button that began before loading and ends after
+// it (a second finger, or quick taps) leaves the loading menu as it is: no button and no Back.
+TEST_F(MainMenu, AnswersThatEndAfterLoadingBeganReArmNothing) {
+    for (const char* op : {"No", "CloseBtn"}) {
+        SCOPED_TRACE(op);
+        load("MainMenu");
+        settle();
+        tap("playBtn");
+        ASSERT_TRUE(object("LoadingBg")->activeInHierarchy());
+        engine.invoke(object("MAinScript")->ref(), op);
+        forget();
+        frames(1);
+        EXPECT_FALSE(buttonsEnabled());
+        EXPECT_FALSE(component<MAinScript>("MAinScript")->check);
+        back();
+        seconds(1.2);
+        EXPECT_EQ(count("ad", "videoReady"), 0) << "no video asked for";
+        expectNear(dialog(), kDialogAway, "to-exit--");
+    }
+}
+
 TEST_F(MainMenu, DisabledPrivacyButtonOpensNoPanel) {
     struct Case {
         const char* name;
