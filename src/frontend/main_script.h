@@ -31,8 +31,8 @@ class MAinScript : public Component {
     void yes();
     void RateRotate();
 
-    static constexpr float kFullBar = 9.6f;    // width of the full loading bar
-    static constexpr float kFillSpeed = 1.5f;  // units a second
+    static constexpr float kFullBar = 9.6f;           // width of the full loading bar
+    static constexpr float kFillSpeed = 1.5f;         // units a second
     static constexpr float kExitDialogAway = -8.28f;  // the exit dialog's place off screen
 
   private:

@@ -434,7 +434,7 @@ INSTANTIATE_TEST_SUITE_P(
 // busy flag); the older press then ends without a further call, sprite or change of the flag.
 struct EnabledAgain {
     const char* name;
-    int framesAfterRelease;  // when the button is disabled and enabled again
+    int framesAfterRelease;          // when the button is disabled and enabled again
     std::vector<std::string> calls;  // up to finger 1's release
     friend void PrintTo(const EnabledAgain& c, std::ostream* os) { *os << c.name; }
 };
@@ -472,7 +472,8 @@ TEST_P(TapEnabledAgain, AnOvertakenPressTouchesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Table, TapEnabledAgain,
     ::testing::Values(EnabledAgain{"while_scaling_down", 1, {"Down@5", "Down@11", "Up@45"}},
-                      EnabledAgain{"in_the_pressed_wait", 5, {"Down@5", "Up@10", "Down@15", "Up@49"}}),
+                      EnabledAgain{
+                          "in_the_pressed_wait", 5, {"Down@5", "Up@10", "Down@15", "Up@49"}}),
     [](const ::testing::TestParamInfo<EnabledAgain>& p) { return std::string(p.param.name); });
 
 TEST_F(TapButtonTest, ANewPressWhileTheOldOneScalesBackUpKeepsTheButtonsOwnScale) {

@@ -142,23 +142,24 @@ TEST_F(Showcase, ItsPartsMoveOnTheShowcasesClock) {
         What what;
         float value;
         float tolerance;
+        const char* why;
     };
     const Sample samples[] = {
-        {0.1, "Tire_1", What::Angle, 344, 1},  // -16
-        {0.1, "Tire_2", What::Angle, 344, 1},
-        {1.5, "Bike", What::X, -0.65f, 0.01f},
-        {1.5, "Bike", What::Y, -0.165f, 0.01f},
-        {2.0, "Tire_1", What::Angle, 40, 1},  // -320
-        {3.0, "Bike", What::X, -0.3f, 1e-4f},
-        {3.0, "Bike", What::Y, -0.33f, 1e-4f},
-        {3.0, "CameraRig", What::X, 0, 1e-4f},
-        {5.5, "CameraRig", What::X, 2.4f, 0.01f},
-        {5.5, "Tire_2", What::Angle, 200, 1},  // -880
-        {7.9, "home", What::Y, 4.5f, 1e-4f},
-        {8.0, "CameraRig", What::X, 4.8f, 1e-4f},
-        {10.1, "home", What::X, 3, 1e-4f},
-        {10.1, "home", What::Y, 1, 1e-4f},
-        {10.1, "rate us", What::X, 7, 1e-4f},
+        {0.1, "Tire_1", What::Angle, 344, 1, "-16 degrees"},
+        {0.1, "Tire_2", What::Angle, 344, 1, "-16 degrees"},
+        {1.5, "Bike", What::X, -0.65f, 0.01f, "half way from -1"},
+        {1.5, "Bike", What::Y, -0.165f, 0.01f, "half way from 0"},
+        {2.0, "Tire_1", What::Angle, 40, 1, "-320 degrees"},
+        {3.0, "Bike", What::X, -0.3f, 1e-4f, "arrived"},
+        {3.0, "Bike", What::Y, -0.33f, 1e-4f, "arrived"},
+        {3.0, "CameraRig", What::X, 0, 1e-4f, "the pan waits 3 s"},
+        {5.5, "CameraRig", What::X, 2.4f, 0.01f, "half way"},
+        {5.5, "Tire_2", What::Angle, 200, 1, "-880 degrees"},
+        {7.9, "home", What::Y, 4.5f, 1e-4f, "the buttons wait for the pan"},
+        {8.0, "CameraRig", What::X, 4.8f, 1e-4f, "the pan ends"},
+        {10.1, "home", What::X, 3, 1e-4f, "in after 2 s"},
+        {10.1, "home", What::Y, 1, 1e-4f, "in after 2 s"},
+        {10.1, "rate us", What::X, 7, 1e-4f, "in after 2 s"},
     };
     load("Final Scene");
     for (const Sample& s : samples) {
@@ -167,7 +168,7 @@ TEST_F(Showcase, ItsPartsMoveOnTheShowcasesClock) {
         float got = s.what == What::Angle ? o->localEuler().z
                     : s.what == What::X   ? o->localPosition().x
                                           : o->localPosition().y;
-        EXPECT_NEAR(got, s.value, s.tolerance) << s.object << " at " << s.t << " s";
+        EXPECT_NEAR(got, s.value, s.tolerance) << s.object << " at " << s.t << " s: " << s.why;
     }
 }
 

@@ -248,7 +248,7 @@ TEST_F(TweenTest, AnIdenticalRequestWhileMovingIsDropped) {
 struct Variant {
     const char* name;
     TweenSpec spec;
-    TweenSpec running = moveTo2();  // the tween that is moving when the request comes
+    TweenSpec running = moveTo2();   // the tween that is moving when the request comes
     bool callbackOnAnother = false;  // the request's callback goes to a third object
     friend void PrintTo(const Variant& v, std::ostream* os) { *os << v.name; }
 };
