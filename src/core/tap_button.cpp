@@ -112,8 +112,8 @@ Routine TapButton::coHandleButtonPress(int fingerId) {
     const int press = ++press_;
     buttonDown = true;
     bool held = true;
-    // A press that starts while an older, slid-off one is still alive (perhaps scaling the
-    // button back up) takes the older one's rest scale, not a scale from its animation.
+    // A press that starts while an older one is still alive (slid off, or still scaling after the
+    // button was enabled again) takes the older one's rest scale, not a scale from its animation.
     if (livePresses_ == 0) restScale_ = object().localScale();
     ++livePresses_;
     struct Alive {
