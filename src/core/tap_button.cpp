@@ -112,8 +112,8 @@ Routine TapButton::coHandleButtonPress(int fingerId) {
     const int press = ++press_;
     buttonDown = true;
     bool held = true;
-    // A press that starts while an older, slid-off one is still alive (perhaps scaling the
-    // button back up) takes the older one's rest scale, not a scale from its animation.
+    // A press that starts while an older one is still alive (slid off, or still scaling after the
+    // button was enabled again) takes the older one's rest scale, not a scale from its animation.
     if (livePresses_ == 0) restScale_ = object().localScale();
     ++livePresses_;
     struct Alive {
@@ -156,8 +156,9 @@ Routine TapButton::coHandleButtonPress(int fingerId) {
             ButtonUpEvent.raise(*this);
             held = false;
         } else if (!held && hit) {
+            // Back on the button: it is this press's again, and no other may start.
+            buttonDown = true;
             if (targetScale != 1.0f) co_await coScale(defaultScale, 1.0f, targetScale);
-            // A newer press of this button took over while this one had slid off.
             if (press != press_) co_return;
             playSound(buttonDownSound);
             showSprite(buttonDownSpriteId);
@@ -174,12 +175,16 @@ Routine TapButton::coHandleButtonPress(int fingerId) {
         co_return;
     }
     if (targetScale != 1.0f) co_await coScale(defaultScale, targetScale, 1.0f);
+    // Overtaken (the button was enabled again meanwhile and a new press began): that press
+    // answers for the button now, so this one calls nothing and leaves the busy flag alone.
+    if (press != press_) co_return;
     playSound(buttonPressedSound);
     showSprite(buttonPressedSpriteId);
     call(TouchUp);
     ButtonUpEvent.raise(*this);
     ButtonPressedEvent.raise(*this);
     if (object().activeInHierarchy()) co_await LocalWaitForSeconds(pressedWaitTime);
+    if (press != press_) co_return;
     showSprite(buttonUpSpriteId);
     buttonDown = false;
 }

@@ -74,8 +74,8 @@ void MAinScript::update() {
     if (check && engine().input().backHeld()) {
         check = false;
         AdsManager::ShowVideoAd();
-        if (GameObject* dialog = scene.find("to-exit--"))
-            scene.tweens().move(*dialog, {.x = 0, .y = 0, .time = 1, .ease = Ease::InOutBounce});
+        moveExitDialog(0, 1, Ease::InOutBounce);
+        exitDialogOut_ = true;
         setMenuButtons(false);
     }
     if (isOk) {
@@ -103,10 +103,22 @@ void MAinScript::setMenuButtons(bool enabled) {
         privacy->setEnabled(enabled);
 }
 
+void MAinScript::moveExitDialog(float x, float time, Ease ease) {
+    Scene& scene = object().scene();
+    if (GameObject* dialog = scene.find("to-exit--"))
+        scene.tweens().move(*dialog, {.x = x, .y = 0, .time = time, .ease = ease});
+}
+
 void MAinScript::PlayBtn() {
     isOk = true;
     setMenuButtons(false);
     check = false;
+    // A Play press that began before Back opened the exit dialog may end after it: the game is
+    // loading now, so the dialog has nothing left to ask.
+    if (exitDialogOut_) {
+        exitDialogOut_ = false;
+        moveExitDialog(kExitDialogAway, 0.7f, Ease::InOutSine);
+    }
 }
 
 void MAinScript::Rateus() {
@@ -121,6 +133,7 @@ void MAinScript::PrivacyPolicy() {
 }
 
 void MAinScript::CloseBtn() {
+    if (isOk) return;  // as for "no": a late press under the loading screen re-arms nothing
     if (GameObject* panel = Policy.get()) panel->setActive(false);
     if (GameObject* close = CloseBtns.get()) close->setActive(false);
     setMenuButtons(true);
@@ -128,10 +141,12 @@ void MAinScript::CloseBtn() {
 }
 
 void MAinScript::No() {
+    // A press on "no" that outlived the start of loading: the dialog is already on its way out,
+    // and the menu under the loading screen must stay as it is.
+    if (isOk) return;
     check = true;
-    Scene& scene = object().scene();
-    if (GameObject* dialog = scene.find("to-exit--"))
-        scene.tweens().move(*dialog, {.x = -8.28f, .y = 0, .time = 0.7f, .ease = Ease::InOutSine});
+    exitDialogOut_ = false;
+    moveExitDialog(kExitDialogAway, 0.7f, Ease::InOutSine);
     setMenuButtons(true);
 }
 

@@ -3,6 +3,7 @@
 // and blinks its lights, opens the privacy panel and the exit dialog, and fills the loading bar
 // before the first stage.
 #include "platform/component.h"
+#include "platform/easing.h"
 #include "platform/routine.h"
 
 namespace bw {
@@ -30,14 +31,18 @@ class MAinScript : public Component {
     void yes();
     void RateRotate();
 
-    static constexpr float kFullBar = 9.6f;    // width of the full loading bar
-    static constexpr float kFillSpeed = 1.5f;  // units a second
+    static constexpr float kFullBar = 9.6f;           // width of the full loading bar
+    static constexpr float kFillSpeed = 1.5f;         // units a second
+    static constexpr float kExitDialogAway = -8.28f;  // the exit dialog's place off screen
 
   private:
     Routine blinkEffect();
     void showLights(bool on);
     // The tap buttons of Play and rate us and the privacy button.
     void setMenuButtons(bool enabled);
+    void moveExitDialog(float x, float time, Ease ease);
+
+    bool exitDialogOut_ = false;  // Back brought the exit dialog in and no answer has sent it away
 };
 
 }  // namespace bw

@@ -387,6 +387,95 @@ TEST_F(TapButtonTest, ANewPressAfterASlideOffEndsTheOldRoutineWithoutItsTouchUp)
     EXPECT_EQ(button->localScale(), (Vec3{2, 2, 1}));
 }
 
+// One gesture of finger 0 that slides off and back on, and a tap of finger 1 at a given frame.
+// A press that came back is the button's press again: only while finger 0 is off the button, its
+// press scaled down, may another press start, and then it takes over from finger 0's.
+struct SecondTap {
+    const char* name;
+    int64_t frame;  // finger 1 goes down in this frame and up in the next
+    std::vector<std::string> calls;
+    friend void PrintTo(const SecondTap& c, std::ostream* os) { *os << c.name; }
+};
+
+class TapSecondTap : public TapButtonTest, public ::testing::WithParamInterface<SecondTap> {};
+
+TEST_P(TapSecondTap, OneGestureIsOneTouchUpAndAnOvertakenPressCallsNothing) {
+    const SecondTap& c = GetParam();
+    begin();
+    // Finger 0: down in frame 2, off in 7 (scaled down by 10), back in 13 (scaled up by 16),
+    // up in 20 (scaled down by 23, then the pressed wait of 18 frames).
+    for (int64_t f = 2; f <= 70; ++f) {
+        if (f == 2) w.touchDown(0, on);
+        if (f == 7) w.touchMove(0, off);
+        if (f == 13) w.touchMove(0, edge);
+        if (f == 20) w.touchUp(0, edge);
+        if (f == c.frame) w.touchDown(1, on);
+        if (f == c.frame + 1) w.touchUp(1, on);
+        w.step();
+    }
+    EXPECT_EQ(calls(), c.calls);
+    EXPECT_FALSE(tap->buttonDown);
+    EXPECT_EQ(button->localScale(), (Vec3{2, 2, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TapSecondTap,
+    ::testing::Values(
+        // Finger 0 is off and its press scaled down: finger 1's press takes over.
+        SecondTap{"while_off", 11, {"Down@5", "Down@14", "Up@17"}},
+        SecondTap{"while_scaling_back_up", 14, {"Down@5", "Up@23"}},
+        SecondTap{"while_back_on", 17, {"Down@5", "Up@23"}},
+        SecondTap{"while_scaling_down_after_the_release", 21, {"Down@5", "Up@23"}},
+        SecondTap{"in_the_pressed_wait", 30, {"Down@5", "Up@23"}},
+        SecondTap{"after_the_press", 45, {"Down@5", "Up@23", "Down@48", "Up@51"}}),
+    [](const ::testing::TestParamInfo<SecondTap>& p) { return std::string(p.param.name); });
+
+// A button enabled again in the middle of a press is free to start another (enabling clears its
+// busy flag); the older press then ends without a further call, sprite or change of the flag.
+struct EnabledAgain {
+    const char* name;
+    int framesAfterRelease;          // when the button is disabled and enabled again
+    std::vector<std::string> calls;  // up to finger 1's release
+    friend void PrintTo(const EnabledAgain& c, std::ostream* os) { *os << c.name; }
+};
+
+class TapEnabledAgain : public TapButtonTest, public ::testing::WithParamInterface<EnabledAgain> {};
+
+TEST_P(TapEnabledAgain, AnOvertakenPressTouchesNothing) {
+    const EnabledAgain& c = GetParam();
+    tap->buttonDownSprite = "down";
+    tap->buttonUpSprite = "up";
+    tap->buttonPressedSprite = "pressed";
+    begin();
+    w.touchDown(0, on);
+    w.step(5);
+    w.touchUp(0, on);  // frame 7: finger 0's press scales down and calls Up in frame 10
+    w.step(c.framesAfterRelease);
+    tap->setEnabled(false);
+    tap->setEnabled(true);
+    w.touchDown(1, on);
+    w.step(30);  // finger 1 holds well past the end of finger 0's pressed wait
+    EXPECT_TRUE(tap->buttonDown) << "finger 1's press is still held";
+    EXPECT_EQ(view()->sprite, "down");
+    w.touchDown(2, on);  // so a third finger starts nothing
+    w.step();
+    w.touchUp(2, on);
+    w.step(3);
+    w.touchUp(1, on);
+    w.step(30);
+    EXPECT_EQ(calls(), c.calls);
+    EXPECT_FALSE(tap->buttonDown);
+    EXPECT_EQ(view()->sprite, "up");
+    EXPECT_EQ(button->localScale(), (Vec3{2, 2, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TapEnabledAgain,
+    ::testing::Values(EnabledAgain{"while_scaling_down", 1, {"Down@5", "Down@11", "Up@45"}},
+                      EnabledAgain{
+                          "in_the_pressed_wait", 5, {"Down@5", "Up@10", "Down@15", "Up@49"}}),
+    [](const ::testing::TestParamInfo<EnabledAgain>& p) { return std::string(p.param.name); });
+
 TEST_F(TapButtonTest, ANewPressWhileTheOldOneScalesBackUpKeepsTheButtonsOwnScale) {
     begin();
     w.touchDown(0, on);

@@ -131,6 +131,47 @@ TEST_F(Showcase, AColourOutsideItsListKeepsTheScenesSprite) {
     }
 }
 
+// Where the showcase's moving parts stand on its clock: the wheels turn at 160 degrees a second
+// (from 0 the target -2080 is -1720, 10.75 s a round), the motorcycle moves for 3 s, the camera
+// pans from 3 s to 8 s, and the buttons wait above the view until then.
+TEST_F(Showcase, ItsPartsMoveOnTheShowcasesClock) {
+    enum class What { Angle, X, Y };
+    struct Sample {
+        double t;
+        const char* object;
+        What what;
+        float value;
+        float tolerance;
+        const char* why;
+    };
+    const Sample samples[] = {
+        {0.1, "Tire_1", What::Angle, 344, 1, "-16 degrees"},
+        {0.1, "Tire_2", What::Angle, 344, 1, "-16 degrees"},
+        {1.5, "Bike", What::X, -0.65f, 0.01f, "half way from -1"},
+        {1.5, "Bike", What::Y, -0.165f, 0.01f, "half way from 0"},
+        {2.0, "Tire_1", What::Angle, 40, 1, "-320 degrees"},
+        {3.0, "Bike", What::X, -0.3f, 1e-4f, "arrived"},
+        {3.0, "Bike", What::Y, -0.33f, 1e-4f, "arrived"},
+        {3.0, "CameraRig", What::X, 0, 1e-4f, "the pan waits 3 s"},
+        {5.5, "CameraRig", What::X, 2.4f, 0.01f, "half way"},
+        {5.5, "Tire_2", What::Angle, 200, 1, "-880 degrees"},
+        {7.9, "home", What::Y, 4.5f, 1e-4f, "the buttons wait for the pan"},
+        {8.0, "CameraRig", What::X, 4.8f, 1e-4f, "the pan ends"},
+        {10.1, "home", What::X, 3, 1e-4f, "in after 2 s"},
+        {10.1, "home", What::Y, 1, 1e-4f, "in after 2 s"},
+        {10.1, "rate us", What::X, 7, 1e-4f, "in after 2 s"},
+    };
+    load("Final Scene");
+    for (const Sample& s : samples) {
+        runTo(s.t);
+        GameObject* o = object(s.object);
+        float got = s.what == What::Angle ? o->localEuler().z
+                    : s.what == What::X   ? o->localPosition().x
+                                          : o->localPosition().y;
+        EXPECT_NEAR(got, s.value, s.tolerance) << s.object << " at " << s.t << " s: " << s.why;
+    }
+}
+
 TEST_F(Showcase, AsksForTheInterstitialOnlyWhenThePanEnds) {
     load("Final Scene");
     runTo(7.95);
@@ -144,6 +185,12 @@ TEST_F(Showcase, AsksForTheInterstitialOnlyWhenThePanEnds) {
     auto made = traced("ad", "createInterstitial");
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0]["frame"], shown[0]["frame"]);
+    std::vector<std::string> order;
+    for (auto& e : events)
+        if (e["ev"] == "ad") order.push_back(e["call"]);
+    EXPECT_EQ(order, (std::vector<std::string>{"showInterstitial", "createInterstitial",
+                                               "loadInterstitial"}))
+        << "shown first: the one requested after it is for the next show";
     EXPECT_NEAR(object("CameraRig")->position().x, 4.8f, 1e-4);
     EXPECT_FALSE(scene().tweens().isMoving(*object("Tire_1"))) << "the wheels stop";
     EXPECT_FALSE(scene().tweens().isMoving(*object("Tire_2")));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "ads/ads_manager.h"
@@ -103,18 +104,26 @@ TEST_F(MainMenu, HasEveryObjectTheMenuUses) {
 TEST_F(MainMenu, ButtonsFlyInAndTheLightsBlinkOnceRateUsHasArrived) {
     frames(1);
     expectNear(object("playBtn")->position(), {8, -1.5f, 0}, "playBtn waits out of view");
-    // Rate us lands at 4 s; the lights go on 0.3 s later, for 0.5 s, and off for 0.4 s.
+    // Rate us lands at 4 s; the lights go on 0.3 s later, for 0.5 s, and off for 0.4 s. It swings
+    // to 1080 degrees, which from 0 is 720, in 3 s with ease-out-expo, its first step in the frame
+    // in which it lands: 720 (1 - 2^(-10 s / 3)) with s = t - 4 + 1/60, read in 0..360, sampled
+    // where the curve has slowed down.
     struct Sample {
         double t;
         bool lit;
+        std::optional<float> rateUsAngle;
     };
     for (const Sample& s :
          {Sample{4.25, false}, Sample{4.35, true}, Sample{4.75, true}, Sample{4.85, false},
-          Sample{5.15, false}, Sample{5.25, true}, Sample{5.75, false}}) {
+          Sample{5.15, false, 311.4f}, Sample{5.25, true, 321.4f}, Sample{5.75, false, 347.8f}}) {
         runTo(s.t);
         for (int i = 1; i <= 4; ++i)
             EXPECT_EQ(component<SpriteView>("Light" + std::to_string(i))->enabled(), s.lit)
                 << "Light" << i << " at " << s.t << " s";
+        if (s.rateUsAngle) {
+            EXPECT_NEAR(object("RateUsBtn")->localEuler().z, *s.rateUsAngle, 0.5f)
+                << "rate us at " << s.t << " s";
+        }
     }
     expectNear(object("playBtn")->position(), {2.8f, -1.5f, 0}, "playBtn");
     expectNear(object("RateUsBtn")->position(), {1.37f, -2.41f, 0}, "RateUsBtn");
@@ -165,6 +174,27 @@ TEST_F(MainMenu, BackIsIgnoredOutsideTheIdleMenu) {
         EXPECT_EQ(count("ad", "videoReady"), 0) << "no video asked for";
         expectNear(dialog(), c.dialogAt, "to-exit--");
         EXPECT_FALSE(scene().tweens().isMoving(*object("to-exit--")));
+    }
+}
+
+// A press on "no" or on the privacy panel's close button that began before loading and ends after
+// it (a second finger, or quick taps) leaves the loading menu as it is: no button and no Back.
+TEST_F(MainMenu, AnswersThatEndAfterLoadingBeganReArmNothing) {
+    for (const char* op : {"No", "CloseBtn"}) {
+        SCOPED_TRACE(op);
+        load("MainMenu");
+        settle();
+        tap("playBtn");
+        ASSERT_TRUE(object("LoadingBg")->activeInHierarchy());
+        engine.invoke(object("MAinScript")->ref(), op);
+        forget();
+        frames(1);
+        EXPECT_FALSE(buttonsEnabled());
+        EXPECT_FALSE(component<MAinScript>("MAinScript")->check);
+        back();
+        seconds(1.2);
+        EXPECT_EQ(count("ad", "videoReady"), 0) << "no video asked for";
+        expectNear(dialog(), kDialogAway, "to-exit--");
     }
 }
 

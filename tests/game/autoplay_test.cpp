@@ -54,12 +54,16 @@ void checkAdCalls(const std::vector<nlohmann::json>& events_) {
     // Each ad call, tagged with the scene it came in.
     std::string scene;
     std::vector<std::string> calls;
+    std::vector<std::string> shows;  // every call in order, with whether an interstitial showed
     int banners = 0;
     for (auto& e : events_) {
         if (e["ev"] == "scene") scene = e["name"];
         if (e["ev"] != "ad") continue;
         std::string call = e["call"];
         if (call == "closed") continue;
+        std::string shown;
+        if (call == "showInterstitial") shown = e.value("shown", false) ? " (shown)" : " (nothing shown)";
+        shows.push_back(scene + ": " + call + shown);
         if (call == "createBanner") {
             ++banners;
             EXPECT_EQ(e["position"], "bottom");
@@ -87,6 +91,21 @@ void checkAdCalls(const std::vector<nlohmann::json>& events_) {
     EXPECT_EQ(first, (std::vector<std::string>{"MainMenu: createBanner", "MainMenu: loadBanner", "MainMenu: showBanner",
                                                "MainMenu: createInterstitial", "MainMenu: loadInterstitial",
                                                "MainMenu: videoSupported", "MainMenu: videoInitialize"}));
+    // Then, in order: the menu's Back asks for the video; each round shows the interstitial at the
+    // first stage and requests the next, shows the video before the washing stage, and shows the
+    // interstitial again at the showcase, requesting the next after the show, so each show finds
+    // a loaded one.
+    std::vector<std::string> expected = {"MainMenu: createBanner", "MainMenu: loadBanner", "MainMenu: showBanner",
+                                         "MainMenu: createInterstitial", "MainMenu: loadInterstitial",
+                                         "MainMenu: videoSupported", "MainMenu: videoInitialize",
+                                         "MainMenu: videoReady", "MainMenu: videoShow"};
+    for (int round = 0; round < 2; ++round)
+        expected.insert(expected.end(),
+                        {"Sceene-1: showInterstitial (shown)", "Sceene-1: createInterstitial",
+                         "Sceene-1: loadInterstitial", "Sceene-6: videoReady", "Sceene-6: videoShow",
+                         "Final Scene: showInterstitial (shown)", "Final Scene: createInterstitial",
+                         "Final Scene: loadInterstitial"});
+    EXPECT_EQ(shows, expected);
 }
 
 void checkShowcaseColours(const std::vector<nlohmann::json>& events_) {

@@ -248,6 +248,8 @@ TEST_F(TweenTest, AnIdenticalRequestWhileMovingIsDropped) {
 struct Variant {
     const char* name;
     TweenSpec spec;
+    TweenSpec running = moveTo2();   // the tween that is moving when the request comes
+    bool callbackOnAnother = false;  // the request's callback goes to a third object
     friend void PrintTo(const Variant& v, std::ostream* os) { *os << v.name; }
 };
 
@@ -257,14 +259,18 @@ TEST_P(Replacement, ADifferentRequestReplacesTheRunningOne) {
     World w;
     GameObject& p = w.object("P");
     GameObject& q = w.object("Q");
+    GameObject& r = w.object("R");
     auto* pp = p.add<Probe>();
     auto* qp = q.add<Probe>();
+    r.add<Probe>();
     w.finish();
-    w.scene->tweens().move(p, moveTo2());
+    TweenSpec spec = GetParam().spec;
+    if (GetParam().callbackOnAnother) spec.callbackTarget = r.ref();
+    w.scene->tweens().move(p, GetParam().running);
     w.step(30);
     q.setPosition(p.position());
-    w.scene->tweens().move(p, GetParam().spec);
-    w.scene->tweens().move(q, GetParam().spec);
+    w.scene->tweens().move(p, spec);
+    w.scene->tweens().move(q, spec);
     for (int i = 0; i < 150; ++i) {
         w.step();
         ASSERT_EQ(p.position(), q.position()) << "frame " << i;
@@ -291,6 +297,20 @@ const Variant kVariants[] = {
          s.callbackArg = Arg::of(1);
      })},
     {"no_callback", with([](TweenSpec& s) { s.onComplete.clear(); })},
+    // z is named, at the value it already has.
+    {"z", with([](TweenSpec& s) { s.z = 0.0f; })},
+    // The running one was delayed and has started; the request, the same but for its delay,
+    // comes at once.
+    {"delay", moveTo2(), with([](TweenSpec& s) { s.delay = 0.25f; })},
+    {"callback_target", moveTo2(), moveTo2(), true},
+    {"callback_arg", with([](TweenSpec& s) {
+         s.onComplete = "Count";
+         s.callbackArg = Arg::of(2);
+     }),
+     with([](TweenSpec& s) {
+         s.onComplete = "Count";
+         s.callbackArg = Arg::of(1);
+     })},
 };
 INSTANTIATE_TEST_SUITE_P(OneSettingDiffers, Replacement, ::testing::ValuesIn(kVariants),
                          [](const ::testing::TestParamInfo<Variant>& i) {

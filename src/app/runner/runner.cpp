@@ -101,33 +101,45 @@ Vec2 Runner::screenOf(const Position& p, const Command& c) {
 }
 
 void Runner::press(Vec2 at) {
-    pointer_ = at;
-    down_ = true;
+    Pointer& p = pointer();
+    p.at = at;
+    p.down = true;
     using T = InputEvent::Type;
-    if (finger_)
-        engine_.input().push({T::TouchDown, fingerId_, at});
+    if (current_ != kMouse)
+        engine_.input().push({T::TouchDown, current_, at});
     else
         engine_.input().push({T::MouseDown, 0, at});
 }
 
 void Runner::moveTo(Vec2 at) {
-    pointer_ = at;
+    Pointer& p = pointer();
+    p.at = at;
     using T = InputEvent::Type;
-    if (finger_) {
-        if (down_) engine_.input().push({T::TouchMove, fingerId_, at});
+    if (current_ != kMouse) {
+        if (p.down) engine_.input().push({T::TouchMove, current_, at});
     } else {
         engine_.input().push({T::MouseMove, 0, at});
     }
 }
 
 void Runner::release() {
-    if (!down_) return;
-    down_ = false;
+    Pointer& p = pointer();
+    if (!p.down) return;
+    p.down = false;
     using T = InputEvent::Type;
-    if (finger_)
-        engine_.input().push({T::TouchUp, fingerId_, pointer_});
+    if (current_ != kMouse)
+        engine_.input().push({T::TouchUp, current_, p.at});
     else
-        engine_.input().push({T::MouseUp, 0, pointer_});
+        engine_.input().push({T::MouseUp, 0, p.at});
+}
+
+void Runner::releaseAll() {
+    const int was = current_;
+    for (auto& [id, p] : pointers_) {
+        current_ = id;
+        release();
+    }
+    current_ = was;
 }
 
 void Runner::moveOver(Vec2 from, Vec2 to, double seconds) {
@@ -242,7 +254,7 @@ bool Runner::check(const Condition& cond, std::string& why) {
 
 void Runner::follow(const Command& c) {
     GameObject* held = object(c.object, c);
-    if (!down_ || !(engine_.pointer().pressed() == held->ref()))
+    if (!pointer().down || !(engine_.pointer().pressed() == held->ref()))
         fail(1, c, "follow needs the pointer down on '" + c.object + "'");
     double limit = c.seconds.value_or(30.0);
     int total = framesFor(limit);
@@ -280,7 +292,7 @@ void Runner::follow(const Command& c) {
         float dx = want - me.x;
         float stepMax = maxSpeed * static_cast<float>(engine_.deltaTime());
         dx = std::clamp(dx, -stepMax, stepMax);
-        Vec3 pw = cam->screenToWorld({pointer_.x, pointer_.y, 0});
+        Vec3 pw = cam->screenToWorld({pointer().at.x, pointer().at.y, 0});
         Vec2 next = cam->worldToScreen({pw.x + dx, pw.y, 0});
         next.x = std::clamp(next.x, 0.0f, kScreenWidth);
         moveTo(next);
@@ -333,7 +345,7 @@ void Runner::step(const Command& c) {
                 moveTo(to);
                 frame();
             } else {
-                moveOver(pointer_, to, s);
+                moveOver(pointer().at, to, s);
             }
             break;
         }
@@ -345,9 +357,8 @@ void Runner::step(const Command& c) {
         case K::Touch:
         case K::Finger:
         case K::Mouse:
-            if (down_) fail(2, c, "the pointer is still down");
-            finger_ = c.kind != K::Mouse;
-            fingerId_ = c.kind == K::Finger ? c.count : 0;
+            // The pointer left behind keeps its state: a finger stays down until its own `up`.
+            current_ = c.kind == K::Mouse ? kMouse : c.kind == K::Finger ? c.count : 0;
             break;
         case K::Back: {
             engine_.input().push({InputEvent::Type::BackDown, 0, {}});
@@ -388,7 +399,7 @@ RunResult Runner::run(const std::vector<Command>& commands, const std::string& s
     try {
         frame();  // the first frame loads the start scene
         for (; i < commands.size(); ++i) step(commands[i]);
-        release();
+        releaseAll();
     } catch (const Stop& s) {
         return {s.status, s.message};
     } catch (const Halt&) {

@@ -2,6 +2,7 @@
 // Plays a script against the engine through the same input path as the desktop game.
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,7 +53,8 @@ private:
     Vec2 screenOf(const Position& p, const Command& c);
     void press(Vec2 at);
     void moveTo(Vec2 at);
-    void release();
+    void release();  // the current pointer, if it is down
+    void releaseAll();
     void moveOver(Vec2 from, Vec2 to, double seconds);
     void follow(const Command& c);
     bool check(const Condition& cond, std::string& why);
@@ -65,10 +67,16 @@ private:
     std::string shotsDir_;
     ScreenshotWriter* shots_ = nullptr;
     std::optional<double> limit_;
-    bool finger_ = false;
-    int fingerId_ = 0;
-    bool down_ = false;
-    Vec2 pointer_{640, 360};
+    // One pointer state per finger, and one for the mouse, so one finger can hold while another
+    // presses. The pointer lines of the script act on the current one.
+    struct Pointer {
+        bool down = false;
+        Vec2 at{640, 360};
+    };
+    static constexpr int kMouse = -1;
+    std::map<int, Pointer> pointers_;
+    int current_ = kMouse;
+    Pointer& pointer() { return pointers_[current_]; }
     std::deque<std::string> logLines_;
     bool stopped_ = false;
     std::function<void(double)> observer_;

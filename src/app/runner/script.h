@@ -91,6 +91,10 @@ struct ParseResult {
 //   (`wait-for log "Saved" 5`) needs the text quoted.
 // - Optional arguments are read left to right: in `wait-for position NAME x,y 2` the 2 is the
 //   tolerance; write `wait-for position NAME x,y 0.01 2` for a limit of 2 seconds.
+// - `mouse`, `touch` (finger 0) and `finger N` choose the pointer that the pointer lines after them
+//   move. Each finger and the mouse keep a state of their own: one may stay down while another is
+//   chosen and presses (`down A`, `finger 1`, `tap B`, `finger 0`, `up`). Every pointer still down
+//   when the script ends is released.
 ParseResult parseScript(std::string_view text, std::string_view fileName);
 
 // A game-state field as scripts and `--state` name it: `field` or `Class.field`.
