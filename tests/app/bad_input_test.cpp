@@ -78,7 +78,8 @@ enum class Mode {
 struct BadInput {
     const char* name;
     std::function<void(const Content&)> make;  // spoils the content copy, writes scripts
-    // The program's arguments after `--assets <copy>`; {dir} stands for the temp folder.
+    // The program's arguments, after `--assets <copy>` unless they name the content folder;
+    // {dir} stands for the temp folder.
     std::string args;
     int status;
     std::string message;  // a part of what the program prints
@@ -103,7 +104,9 @@ TEST_P(ProgramRefuses, WithTheFileAndThePlace) {
 #endif
     Content c;
     if (b.make) b.make(c);
-    std::string args = "--assets '" + c.content().string() + "' " + expand(b.args, c);
+    std::string args = expand(b.args, c);
+    if (args.find("--assets") == std::string::npos)
+        args = "--assets '" + c.content().string() + "' " + args;
     ProgramRun r =
         b.mode == Mode::Desktop ? bw::test::runDesktop(args) : bw::test::runBikeworks(args);
     EXPECT_EQ(r.status, b.status) << r.tail();
@@ -193,6 +196,10 @@ const BadInput kBadInputs[] = {
     {"bad_scene_name_given", nullptr, "--scene Nowhere", 2,
      "--scene: 'Nowhere' is not in the build's scene list: MainMenu, Sceene-1, Sceene-2, "
      "Sceene-5, Sceene-4, Sceene-7, Sceene-3, Sceene-6, Sceene-10, Seeen-9, \"Final Scene\""},
+
+    {"content_folder_name_too_long", nullptr,
+     "--assets '{dir}/" + std::string(5000, 'a') + "' --seconds 0.1", 2,
+     std::string(100, 'a') + ": no such content folder"},
 
     // Sprite catalogues.
     {"catalogue_not_json",
