@@ -33,6 +33,10 @@ int readScript(const bw::runner::Options& o, const std::string& assets, std::str
                std::vector<bw::runner::Command>& commands) {
     path = o.autoplay ? assets + "/walkthroughs/chain.txt" : o.scriptPath;
     if (path.empty()) return 0;
+    if (o.autoplay && !bw::liesInside(path, assets)) {
+        std::cerr << "bikeworks: " << path << ": lies outside " << assets << "\n";
+        return 2;
+    }
     std::string text;
     if (auto e = bw::readTextFile(path, text); !e.empty()) {
         std::cerr << "bikeworks: " << (o.autoplay ? "" : "--script: ") << e << "\n";

@@ -30,7 +30,8 @@ bool BuildSettings::hasScene(const std::string& name) const {
 
 std::string BuildSettings::load(const std::string& path) {
     nlohmann::json j;
-    if (auto e = readJsonFile(path, j); !e.empty()) return e;
+    if (auto e = readContentJson(path, std::filesystem::path(path).parent_path(), j); !e.empty())
+        return e;
     if (!j.is_object()) return path + ": expected {\"scenes\": [...]}";
     for (auto& [key, v] : j.items()) {
         if (key != "scenes" && key != "ads" && key != "video")

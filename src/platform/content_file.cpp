@@ -128,6 +128,11 @@ std::string readJsonFile(const fs::path& file, Json& out) {
     return parseJson(text, file.string(), out);
 }
 
+std::string readContentJson(const fs::path& file, const fs::path& folder, Json& out) {
+    if (!liesInside(file, folder)) return file.string() + ": lies outside " + folder.string();
+    return readJsonFile(file, out);
+}
+
 bool liesInside(const fs::path& path, const fs::path& folder) {
     std::error_code ec;
     fs::path root = fs::weakly_canonical(folder, ec);

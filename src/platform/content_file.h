@@ -27,6 +27,11 @@ std::string parseJson(std::string_view text, std::string_view name, nlohmann::js
 // readTextFile, then parseJson with the file's path as its name.
 std::string readJsonFile(const std::filesystem::path& file, nlohmann::json& out);
 
+// readJsonFile for a file of a content folder; refused ("PATH: lies outside FOLDER") when a link
+// takes it out of `folder`.
+std::string readContentJson(const std::filesystem::path& file, const std::filesystem::path& folder,
+                            nlohmann::json& out);
+
 // Whether `path`, with every symbolic link followed, lies inside `folder` (also resolved). A path
 // that does not exist yet is resolved as far as it exists.
 bool liesInside(const std::filesystem::path& path, const std::filesystem::path& folder);

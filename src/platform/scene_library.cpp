@@ -9,10 +9,7 @@ std::string SceneLibrary::pathOf(std::string_view scene) const {
 }
 
 std::string SceneLibrary::read(std::string_view scene, nlohmann::json& out) const {
-    std::string path = pathOf(scene);
-    // A link may not bring in a file from elsewhere.
-    if (!liesInside(path, dir_)) return path + ": lies outside the scene folder";
-    return readJsonFile(path, out);
+    return readContentJson(pathOf(scene), dir_, out);
 }
 
 }  // namespace bw

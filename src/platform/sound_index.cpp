@@ -21,7 +21,7 @@ std::string SoundIndex::load(const std::string& soundsDir) {
     std::sort(files.begin(), files.end());
     for (auto& file : files) {
         nlohmann::json j;
-        if (auto e = readJsonFile(file, j); !e.empty()) return e;
+        if (auto e = readContentJson(file, soundsDir, j); !e.empty()) return e;
         if (!j.is_object() || !j.contains("clips") || !j["clips"].is_object())
             return file.string() + ": not a sound bank file (expected {\"clips\": {...}})";
         for (auto& [name, clip] : j["clips"].items()) {

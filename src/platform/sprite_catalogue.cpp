@@ -41,7 +41,7 @@ std::string SpriteCatalogue::load(const std::string& spritesDir) {
     std::sort(files.begin(), files.end());
     for (auto& file : files) {
         nlohmann::json j;
-        if (auto e = readJsonFile(file, j); !e.empty()) return e;
+        if (auto e = readContentJson(file, spritesDir, j); !e.empty()) return e;
         std::string where = file.string();
         if (!j.is_object() || !j.contains("sprites") || !j["sprites"].is_object())
             return where + ": not a catalogue (expected {\"sprites\": {...}})";

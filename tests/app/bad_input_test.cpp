@@ -192,7 +192,7 @@ const BadInput kBadInputs[] = {
          fs::remove(c.at("content/scenes/Sceene-2.json"));
          fs::create_symlink(c.at("outside.json"), c.at("content/scenes/Sceene-2.json"));
      },
-     "--seconds 0.1", 2, "Sceene-2.json: lies outside the scene folder"},
+     "--seconds 0.1", 2, "Sceene-2.json: lies outside {dir}/content/scenes"},
     {"bad_scene_name_given", nullptr, "--scene Nowhere", 2,
      "--scene: 'Nowhere' is not in the build's scene list: MainMenu, Sceene-1, Sceene-2, "
      "Sceene-5, Sceene-4, Sceene-7, Sceene-3, Sceene-6, Sceene-10, Seeen-9, \"Final Scene\""},
@@ -229,6 +229,13 @@ const BadInput kBadInputs[] = {
     {"sound_file_not_json",
      [](const Content& c) { c.write("content/sounds/test.json", "{\n  \"clips\": {\n}"); },
      "--seconds 0.1", 2, "test.json: not valid JSON at line 3, column 2"},
+    {"sound_file_linked_from_outside",
+     [](const Content& c) {
+         c.write("outside.json", c.read("content/sounds/test.json"));
+         fs::remove(c.at("content/sounds/test.json"));
+         fs::create_symlink(c.at("outside.json"), c.at("content/sounds/test.json"));
+     },
+     "--seconds 0.1", 2, "sounds/test.json: lies outside {dir}/content/sounds"},
     {"sound_number_too_large",
      [](const Content& c) {
          c.write("content/sounds/test.json",

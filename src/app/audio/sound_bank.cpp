@@ -108,6 +108,8 @@ LoadResult SoundBank::readFolder(const std::filesystem::path& folder,
     if (ec) return {folder.string() + ": cannot read the sound folder (" + ec.message() + ")"};
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
+        if (!liesInside(file, folder))
+            return {file.filename().string() + ": lies outside " + folder.string()};
         std::string text;
         if (!readTextFile(file, text).empty())
             return {file.filename().string() + ": cannot open " + file.string()};
