@@ -70,7 +70,7 @@ double percentile(std::vector<double> v, double p) {
 
 int runDesktop(Engine& engine, const DesktopOptions& options) {
     if (engine.quitRequested()) return 0;
-    // The clips were checked at launch; one that cannot be made stops the game as they would.
+    // Every clip was read at launch; one that still cannot be synthesised stops the game too.
     audio::SoundBank bank;
     if (auto r = bank.loadFolder(options.assetsDir + "/sounds"); !r.ok()) {
         std::fprintf(stderr, "bikeworks: %s/sounds: %s\n", options.assetsDir.c_str(),
