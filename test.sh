@@ -29,7 +29,10 @@ if [ "${BIKEWORKS_SKIP_FUZZ:-0}" != "1" ]; then
   for target in scene_loader script_parser; do
     corpus=$(mktemp -d)
     cp tests/fuzz/corpus/"${target%%_*}"/* "$corpus"/ 2>/dev/null || true
-    ./build-fuzz/tests/fuzz/${target}_fuzz -max_total_time="${BIKEWORKS_FUZZ_SECONDS:-20}" "$corpus" 2>&1 | tail -n 1
+    # The game's own scenes and walkthroughs are seeds too; inputs may grow far past them.
+    seeds=assets/scenes; [ "$target" = script_parser ] && seeds=assets/walkthroughs
+    ./build-fuzz/tests/fuzz/${target}_fuzz -max_len=262144 -max_total_time="${BIKEWORKS_FUZZ_SECONDS:-20}" \
+      "$corpus" "$seeds" 2>&1 | tail -n 1
     rm -rf "$corpus"
   done
 fi

@@ -54,23 +54,10 @@ void AdsManager::describe(TypeBuilder<AdsManager>& t) {
     t.field("IOSBannerTest", &AdsManager::IOSBannerTest);
 }
 
-namespace {
-// The per-build settings come from build.json, the one source of them.
-class NoReferences : public SettingContext {
-public:
-    std::string checkSprite(const std::string&) override { return {}; }
-    std::string checkSound(const std::string&) override { return {}; }
-    void referObject(const std::string&, std::function<std::string(GameObject*)>) override {}
-};
-}  // namespace
-
+// The per-build settings come from build.json, the one source of them (checked at launch).
 void AdsManager::awake() {
-    NoReferences ctx;
-    for (auto& [key, value] : engine().build().ads.items()) {
-        const Field* f = staticType().field(key);
-        std::string e = f ? f->set(this, value, ctx) : "unknown setting";
-        if (!e.empty()) engine().log().error("build.json: ads." + key + ": " + e);
-    }
+    if (auto e = applySettings(this, staticType(), engine().build().ads); !e.empty())
+        engine().log().error("build.json: ads." + e);
 }
 
 void AdsManager::start() {

@@ -4,11 +4,15 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
+#include <string>
+#include <vector>
 
+#include "audio/sound_bank.h"
 #include "core/game_state_fields.h"
+#include "platform/content_file.h"
 #include "platform/engine.h"
 #include "runner/options.h"
+#include "runner/output_paths.h"
 #include "runner/runner.h"
 #include "runner/script.h"
 
@@ -24,7 +28,31 @@ std::string assetsFolder(const bw::runner::Options& o) {
     return BIKEWORKS_DEFAULT_ASSETS;
 }
 
-int runHeadless(bw::Engine& engine, const bw::runner::Options& o, const std::string& assets) {
+// The script the run plays (none for a plain timed run): read before the trace is opened.
+int readScript(const bw::runner::Options& o, const std::string& assets, std::string& path,
+               std::vector<bw::runner::Command>& commands) {
+    path = o.autoplay ? assets + "/walkthroughs/chain.txt" : o.scriptPath;
+    if (path.empty()) return 0;
+    if (o.autoplay && !bw::liesInside(path, assets)) {
+        std::cerr << "bikeworks: " << path << ": lies outside " << assets << "\n";
+        return 2;
+    }
+    std::string text;
+    if (auto e = bw::readTextFile(path, text); !e.empty()) {
+        std::cerr << "bikeworks: " << (o.autoplay ? "" : "--script: ") << e << "\n";
+        return 2;
+    }
+    auto parsed = bw::runner::parseScript(text, path);
+    if (!parsed.ok()) {
+        std::cerr << "bikeworks: " << parsed.error << "\n";
+        return 2;
+    }
+    commands = std::move(parsed.commands);
+    return 0;
+}
+
+int runHeadless(bw::Engine& engine, const bw::runner::Options& o, const std::string& scriptPath,
+                const std::vector<bw::runner::Command>& commands) {
     bw::runner::Runner runner(engine);
     runner.setTimeLimit(o.seconds);
 #ifdef BIKEWORKS_HAS_DESKTOP
@@ -36,23 +64,20 @@ int runHeadless(bw::Engine& engine, const bw::runner::Options& o, const std::str
 #else
     if (!o.screenshotsDir.empty()) std::cerr << "bikeworks: built without drawing; screenshots are skipped\n";
 #endif
-    std::string scriptPath = o.autoplay ? assets + "/walkthroughs/chain.txt" : o.scriptPath;
     if (scriptPath.empty()) return runner.idle().status;
-    std::ifstream in(scriptPath);
-    if (!in) {
-        std::cerr << "bikeworks: " << scriptPath << ": cannot be read\n";
-        return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = bw::runner::parseScript(text.str(), scriptPath);
-    if (!parsed.ok()) {
-        std::cerr << "bikeworks: " << parsed.error << "\n";
-        return 2;
-    }
-    auto result = runner.run(parsed.commands, scriptPath);
+    auto result = runner.run(commands, scriptPath);
     if (result.status != 0) std::cerr << "bikeworks: " << result.message << "\n";
     return result.status;
+}
+
+// The build's scene names as --scene takes them, quoted where a name has a blank.
+std::string sceneList(const bw::BuildSettings& build) {
+    std::string list;
+    for (const auto& name : build.scenes) {
+        if (!list.empty()) list += ", ";
+        list += name.find(' ') == std::string::npos ? name : "\"" + name + "\"";
+    }
+    return list;
 }
 
 }  // namespace
@@ -70,27 +95,34 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    bw::Engine engine({1.0 / o.fps, o.seed});
-    std::ofstream traceFile;
-    if (o.tracePath == "-") {
-        engine.trace().setStream(&std::cout);
-    } else if (!o.tracePath.empty()) {
-        traceFile.open(o.tracePath);
-        if (!traceFile) {
-            std::cerr << "bikeworks: " << o.tracePath << ": cannot be written\n";
+    if (!o.screenshotsDir.empty()) {
+        if (auto why = bw::runner::whyFolderCannotBeMade(o.screenshotsDir); !why.empty()) {
+            std::cerr << "bikeworks: --screenshots: " << o.screenshotsDir << " cannot be made ("
+                      << why << ")\n";
             return 2;
         }
-        engine.trace().setStream(&traceFile);
     }
-    engine.log().setEcho(!o.headless);
-
     std::string assets = assetsFolder(o);
+    std::string scriptPath;
+    std::vector<bw::runner::Command> commands;
+    if (o.headless) {
+        if (int status = readScript(o, assets, scriptPath, commands)) return status;
+    }
+
+    bw::Engine engine({1.0 / o.fps, o.seed});
+    engine.log().setEcho(!o.headless);
     if (auto e = engine.loadContent(assets); !e.empty()) {
         std::cerr << "bikeworks: " << e << "\n";
         return 2;
     }
+    // With a window or without, every clip is checked: one bad clip would silence them all.
+    if (auto r = bw::audio::SoundBank::check(assets + "/sounds"); !r.ok()) {
+        std::cerr << "bikeworks: " << assets << "/sounds: " << r.error << "\n";
+        return 2;
+    }
     if (!engine.build().hasScene(o.scene)) {
-        std::cerr << "bikeworks: --scene: '" << o.scene << "' is not in the build's scene list\n";
+        std::cerr << "bikeworks: --scene: '" << o.scene
+                  << "' is not in the build's scene list: " << sceneList(engine.build()) << "\n";
         return 2;
     }
     for (const auto& s : o.state) {
@@ -106,17 +138,48 @@ int main(int argc, char** argv) {
         engine.video().setSupported(*o.video != V::Unsupported);
         engine.video().setReady(*o.video == V::Ready);
     }
+
+    // The trace is opened (and emptied) only now that every input is read, and never over one.
+    std::ofstream traceFile;
+    if (o.tracePath == "-") {
+        engine.trace().setStream(&std::cout);
+    } else if (!o.tracePath.empty()) {
+        auto inputs = bw::runner::filesBelow(assets);
+        if (!scriptPath.empty()) inputs.emplace_back(scriptPath);
+        if (bw::runner::isOneOf(o.tracePath, inputs)) {
+            std::cerr << "bikeworks: --trace: " << o.tracePath << " is one of the inputs\n";
+            return 2;
+        }
+        traceFile.open(o.tracePath);
+        if (!traceFile) {
+            std::cerr << "bikeworks: " << o.tracePath << ": cannot be written\n";
+            return 2;
+        }
+        engine.trace().setStream(&traceFile);
+    }
     engine.requestScene(o.scene);
 
-    if (o.headless) return runHeadless(engine, o, assets);
+    int status = 2;
+    if (o.headless) {
+        status = runHeadless(engine, o, scriptPath, commands);
+    } else {
 #ifdef BIKEWORKS_HAS_DESKTOP
-    bw::desktop::DesktopOptions d;
-    d.noAds = o.noAds;
-    d.assetsDir = assets;
-    d.launchedAt = launchedAt;
-    return bw::desktop::runDesktop(engine, d);
+        bw::desktop::DesktopOptions d;
+        d.noAds = o.noAds;
+        d.assetsDir = assets;
+        d.launchedAt = launchedAt;
+        status = bw::desktop::runDesktop(engine, d);
 #else
-    std::cerr << "bikeworks: built without the desktop front end; use --headless\n";
-    return 2;
+        std::cerr << "bikeworks: built without the desktop front end; use --headless\n";
 #endif
+    }
+    // A trace cut short (a full disk) must not pass for a whole one.
+    std::ostream& trace = o.tracePath == "-" ? std::cout : traceFile;
+    engine.trace().setStream(nullptr);  // the file closes before the engine goes
+    if (!o.tracePath.empty() && !trace.flush()) {
+        std::cerr << "bikeworks: " << (o.tracePath == "-" ? "standard output" : o.tracePath)
+                  << ": the trace could not be written\n";
+        return 2;
+    }
+    return status;
 }

@@ -33,7 +33,8 @@ Engine::~Engine() {
 
 std::string Engine::loadContent(const std::string& assetsDir) {
     namespace fs = std::filesystem;
-    if (!fs::is_directory(assetsDir)) return assetsDir + ": no such content folder";
+    std::error_code ec;  // a name too long for the system is no folder either, not a crash
+    if (!fs::is_directory(assetsDir, ec)) return assetsDir + ": no such content folder";
     if (auto e = build_.load(assetsDir + "/build.json"); !e.empty()) return e;
     ads_.setLoadSeconds(build_.adLoadSeconds);
     video_.setSupported(build_.videoSupported);

@@ -1,6 +1,5 @@
 #include "platform/scene_loader.h"
 
-#include <cmath>
 #include <functional>
 #include <map>
 #include <string_view>
@@ -14,6 +13,9 @@ namespace bw {
 namespace {
 
 using Json = nlohmann::json;
+
+// The game's scenes nest a few levels; the loader and every walk of the hierarchy recurse.
+constexpr int kMaxObjectDepth = 32;
 
 // Where in the file a value sits, built into text only when a message needs it: a file of
 // hundreds of objects is read without making a path string for every key.
@@ -58,34 +60,37 @@ public:
     }
     std::string fail(const Path& path, const std::string& what) const { return fail(path.str(), what); }
 
-    std::string objects(const Json& list, const Path& path, GameObject* parent) {
+    std::string objects(const Json& list, const Path& path, GameObject* parent, int depth) {
         if (!list.is_array()) return fail(path, "expected a list of objects");
         for (size_t i = 0; i < list.size(); ++i) {
             Path item = path.item(i);
-            if (auto e = object(list[i], item, parent); !e.empty()) return e;
+            if (auto e = object(list[i], item, parent, depth); !e.empty()) return e;
         }
         return {};
     }
 
     std::string vec(const Json& v, const Path& path, Vec3& out, float defaultZ, bool allowNumber) {
+        float f[3] = {0, 0, defaultZ};
         if (allowNumber && v.is_number()) {
-            out = {0, 0, v.get<float>()};
+            if (!settings::toFloat(v, f[2])) return fail(path, "a number is out of range");
+            out = {0, 0, f[2]};
             return {};
         }
         if (!v.is_array() || (v.size() != 2 && v.size() != 3))
             return fail(path, "expected [x, y] or [x, y, z]");
-        float f[3] = {0, 0, defaultZ};
         for (size_t i = 0; i < v.size(); ++i) {
             if (!v[i].is_number()) return fail(path, "expected numbers");
-            f[i] = v[i].get<float>();
-            if (!std::isfinite(f[i])) return fail(path, "expected finite numbers");
+            if (!settings::toFloat(v[i], f[i])) return fail(path, "a number is out of range");
         }
         out = {f[0], f[1], f[2]};
         return {};
     }
 
-    std::string object(const Json& j, Path& here, GameObject* parent) {
+    std::string object(const Json& j, Path& here, GameObject* parent, int depth) {
         if (!j.is_object()) return fail(here, "expected an object");
+        if (depth > kMaxObjectDepth)
+            return fail(
+                here, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
         auto nameIt = j.find("name");
         if (nameIt == j.end() || !nameIt->is_string() || nameIt->get_ref<const std::string&>().empty())
             return fail(here, "needs a \"name\"");
@@ -121,7 +126,7 @@ public:
                     if (auto e = component(*o, v[i], item); !e.empty()) return e;
                 }
             } else if (key == "children") {
-                if (auto e = objects(v, at, o); !e.empty()) return e;
+                if (auto e = objects(v, at, o, depth + 1); !e.empty()) return e;
             } else {
                 return fail(at, "unknown key (expected name, tag, active, position, rotation, scale, "
                                 "components, children)");
@@ -196,7 +201,7 @@ std::string buildScene(Scene& scene, const nlohmann::json& file, std::string_vie
     }
     if (!file.contains("objects")) return std::string(fileName) + ": expected {\"objects\": [...]}";
     Path root{nullptr, "objects", -1, {}};
-    if (auto e = loader.objects(file["objects"], root, nullptr); !e.empty()) return e;
+    if (auto e = loader.objects(file["objects"], root, nullptr, 1); !e.empty()) return e;
     return loader.resolve();
 }
 

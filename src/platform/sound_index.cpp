@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/content_file.h"
 
 namespace bw {
 
@@ -16,12 +17,12 @@ std::string SoundIndex::load(const std::string& soundsDir) {
     if (!fs::is_directory(soundsDir, ec)) return soundsDir + ": no sound folder";
     std::vector<fs::path> files;
     for (auto& e : fs::directory_iterator(soundsDir, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+        if (e.path().extension() == ".json" && e.is_regular_file(ec)) files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (auto& file : files) {
-        std::ifstream in(file);
-        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-        if (j.is_discarded() || !j.is_object() || !j.contains("clips") || !j["clips"].is_object())
+        nlohmann::json j;
+        if (auto e = readContentJson(file, soundsDir, j); !e.empty()) return e;
+        if (!j.is_object() || !j.contains("clips") || !j["clips"].is_object())
             return file.string() + ": not a sound bank file (expected {\"clips\": {...}})";
         for (auto& [name, clip] : j["clips"].items()) {
             (void)clip;

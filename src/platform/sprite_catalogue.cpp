@@ -6,6 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content_file.h"
+#include "platform/type_info.h"
+
 namespace bw {
 
 namespace fs = std::filesystem;
@@ -30,14 +33,17 @@ std::string SpriteCatalogue::load(const std::string& spritesDir) {
     std::error_code ec;
     if (!fs::is_directory(spritesDir, ec)) return spritesDir + ": no sprite folder";
     std::vector<fs::path> files;
-    for (auto& e : fs::recursive_directory_iterator(spritesDir, ec))
-        if (e.is_regular_file() && e.path().filename() == "catalogue.json") files.push_back(e.path());
+    for (auto it = fs::recursive_directory_iterator(spritesDir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->path().filename() == "catalogue.json" && it->is_regular_file(ec))
+            files.push_back(it->path());
+    if (ec) return spritesDir + ": cannot read the sprite folder (" + ec.message() + ")";
     std::sort(files.begin(), files.end());
     for (auto& file : files) {
-        std::ifstream in(file);
-        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        nlohmann::json j;
+        if (auto e = readContentJson(file, spritesDir, j); !e.empty()) return e;
         std::string where = file.string();
-        if (j.is_discarded() || !j.is_object() || !j.contains("sprites") || !j["sprites"].is_object())
+        if (!j.is_object() || !j.contains("sprites") || !j["sprites"].is_object())
             return where + ": not a catalogue (expected {\"sprites\": {...}})";
         for (auto& item : j["sprites"].items()) {
             const std::string& name = item.key();
@@ -47,19 +53,27 @@ std::string SpriteCatalogue::load(const std::string& spritesDir) {
                 return at + ": needs a \"file\"";
             SpriteInfo info;
             info.name = name;
-            info.file = (file.parent_path() / s["file"].get<std::string>()).string();
+            // Drawings come from the sprite folder only, whatever the catalogue or a link says.
+            fs::path rel = s["file"].get<std::string>();
+            fs::path full = file.parent_path() / rel;
+            if (rel.empty() || rel.is_absolute() || !liesInside(full, spritesDir))
+                return at + ".file: must be a path inside the sprite folder, got '" + rel.string() +
+                       "'";
+            info.file = full.string();
             auto pair = [&](const char* key, Vec2& out) -> std::string {
                 if (!s.contains(key)) return {};
                 const auto& v = s[key];
                 if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
                     return at + "." + key + ": expected two numbers";
-                out = {v[0].get<float>(), v[1].get<float>()};
+                if (!settings::toFloat(v[0], out.x) || !settings::toFloat(v[1], out.y))
+                    return at + "." + key + ": a number is out of range";
                 return {};
             };
             if (auto e = pair("size", info.size); !e.empty()) return e;
             if (auto e = pair("pivot", info.pivot); !e.empty()) return e;
             if (info.size.x <= 0 || info.size.y <= 0) return at + ".size: must be positive";
-            if (!fs::exists(info.file)) return at + ".file: " + info.file + " does not exist";
+            if (!fs::is_regular_file(info.file, ec))
+                return at + ".file: " + info.file + " does not exist";
             if (!add(std::move(info))) return at + ": the name is used by another catalogue";
         }
     }

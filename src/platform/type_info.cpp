@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -49,6 +51,26 @@ std::string_view argKindName(ArgKind kind) {
     return "?";
 }
 
+namespace {
+class NoReferences : public SettingContext {
+  public:
+    std::string checkSprite(const std::string&) override { return "names no sprites here"; }
+    std::string checkSound(const std::string&) override { return "names no sounds here"; }
+    void referObject(const std::string&, std::function<std::string(GameObject*)>) override {}
+};
+}  // namespace
+
+std::string applySettings(void* component, const TypeInfo& type, const Json& values) {
+    if (!values.is_object()) return "expected an object";
+    NoReferences ctx;
+    for (auto& [key, value] : values.items()) {
+        const Field* f = type.field(key);
+        if (!f) return key + ": unknown setting of " + type.name;
+        if (auto e = f->set(component, value, ctx); !e.empty()) return key + ": " + e;
+    }
+    return {};
+}
+
 namespace settings {
 
 namespace {
@@ -67,25 +89,34 @@ std::string floats(float* out, size_t n, const Json& v, const char* what) {
     if (!v.is_array() || v.size() != n) return expected(what, v);
     for (size_t i = 0; i < n; ++i) {
         if (!v[i].is_number()) return expected(what, v);
-        out[i] = v[i].get<float>();
-        if (!std::isfinite(out[i])) return expected(what, v);
+        if (!toFloat(v[i], out[i])) return "a number is out of range";
     }
     return {};
 }
 }  // namespace
 
+bool toFloat(const Json& v, float& out) {
+    if (!v.is_number()) return false;
+    double d = v.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 std::string read(int& out, const Json& v) {
     if (!v.is_number_integer()) return expected("a whole number", v);
-    auto n = v.get<int64_t>();
-    if (n < INT32_MIN || n > INT32_MAX) return "the number is out of range";
-    out = static_cast<int>(n);
+    // Whole numbers from 2^63 up are kept unsigned and would wrap read as signed.
+    bool fits = v.is_number_unsigned()
+                    ? v.get<uint64_t>() <= INT32_MAX
+                    : v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
+    if (!fits) return "the number is out of range";
+    out = static_cast<int>(v.get<int64_t>());
     return {};
 }
 
 std::string read(float& out, const Json& v) {
     if (!v.is_number()) return expected("a number", v);
-    out = v.get<float>();
-    if (!std::isfinite(out)) return "the number is out of range";
+    if (!toFloat(v, out)) return "the number is out of range";
     return {};
 }
 

@@ -56,6 +56,8 @@ struct TypeInfo {
 };
 
 namespace settings {
+// A JSON number as a float; false when it is no number or too large for a float.
+bool toFloat(const Json& v, float& out);
 std::string read(int& out, const Json& v);
 std::string read(float& out, const Json& v);
 std::string read(bool& out, const Json& v);
@@ -171,6 +173,10 @@ public:
 private:
     TypeInfo& info_;
 };
+
+// Gives a component the settings of a JSON object, as a scene file would but from outside one,
+// so without references to sprites, sounds or objects. Returns "KEY: what", or empty.
+std::string applySettings(void* component, const TypeInfo& type, const Json& values);
 
 // Every component class registers itself here, so scene files can name it.
 class TypeRegistry {

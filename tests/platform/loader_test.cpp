@@ -191,6 +191,12 @@ const BadFile kBadFiles[] = {
     {"int_given_a_fraction",
      R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "count": 1.5}]}]})",
      "objects[0] (A).components[0] (LoaderProbe).count: expected a whole number, got a number"},
+    {"int_that_wraps_read_as_signed",
+     R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "count": 18446744073709551615}]}]})",
+     "objects[0] (A).components[0] (LoaderProbe).count: the number is out of range"},
+    {"float_too_large_for_a_float",
+     R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "speed": -1e39}]}]})",
+     "objects[0] (A).components[0] (LoaderProbe).speed: the number is out of range"},
     {"float_given_a_bool",
      R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "speed": true}]}]})",
      "objects[0] (A).components[0] (LoaderProbe).speed: expected a number, got a boolean"},
@@ -261,6 +267,10 @@ const BadFile kBadFiles[] = {
      "objects[0] (A).position: expected numbers"},
     {"position_with_four_numbers", R"({"objects": [{"name": "A", "position": [0, 1, 2, 3]}]})",
      "objects[0] (A).position: expected [x, y] or [x, y, z]"},
+    {"rotation_too_large_for_a_float", R"({"objects": [{"name": "A", "rotation": 1e39}]})",
+     "objects[0] (A).rotation: a number is out of range"},
+    {"scale_too_large_for_a_float", R"({"objects": [{"name": "A", "scale": [1, 3.5e38]}]})",
+     "objects[0] (A).scale: a number is out of range"},
     {"active_given_a_number", R"({"objects": [{"name": "A", "active": 0}]})",
      "objects[0] (A).active: expected true or false"},
     {"objects_not_a_list", R"({"objects": {"name": "A"}})", "objects: expected a list of objects"},
@@ -274,6 +284,22 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, BadScene, ::testing::ValuesIn(kBadFiles),
                          [](const ::testing::TestParamInfo<BadFile>& p) {
                              return std::string(p.param.name);
                          });
+
+// However the file was read, the loader recurses into children only so deep.
+TEST_F(LoaderTest, ObjectsNestOnlySoDeep) {
+    auto nested = [](int depth) {
+        nlohmann::json object = {{"name", "leaf"}};
+        for (int i = 1; i < depth; ++i) object = {{"name", "n"}, {"children", {object}}};
+        return nlohmann::json{{"objects", {object}}};
+    };
+    w.scene->beginLoading();
+    EXPECT_EQ(buildScene(*w.scene, nested(32), "Deep.json"), "");
+    std::string error = buildScene(w.engine.newScene("Deeper"), nested(33), "Deeper.json");
+    EXPECT_EQ(error.rfind("Deeper.json: objects[0] (n).children[0] (n).children[0]", 0), 0u)
+        << error;
+    EXPECT_NE(error.find(".children[0]: objects nested deeper than 32 levels"), std::string::npos)
+        << error;
+}
 
 // Files on disk: bad JSON, and the engine's checks of a whole content folder.
 class ContentFolder : public ::testing::Test {

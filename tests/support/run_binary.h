@@ -17,10 +17,7 @@ struct ProgramRun {
     }
 };
 
-// `bikeworks --headless <args>`; stderr goes into `out` too unless `withStderr` is false.
-inline ProgramRun runBikeworks(const std::string& args, bool withStderr = true) {
-    std::string cmd = std::string("'") + BIKEWORKS_BINARY + "' --headless " + args;
-    if (withStderr) cmd += " 2>&1";
+inline ProgramRun runCommand(const std::string& cmd) {
     ProgramRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -30,6 +27,19 @@ inline ProgramRun runBikeworks(const std::string& args, bool withStderr = true) 
     int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
+}
+
+// `bikeworks --headless <args>`; stderr goes into `out` too unless `withStderr` is false.
+inline ProgramRun runBikeworks(const std::string& args, bool withStderr = true) {
+    std::string cmd = std::string("'") + BIKEWORKS_BINARY + "' --headless " + args;
+    if (withStderr) cmd += " 2>&1";
+    return runCommand(cmd);
+}
+
+// `bikeworks <args>` as a player starts it, with a window; stopped after `seconds` if it runs on.
+inline ProgramRun runDesktop(const std::string& args, int seconds = 10) {
+    return runCommand("timeout " + std::to_string(seconds) + " '" + BIKEWORKS_BINARY + "' " + args +
+                      " 2>&1");
 }
 
 }  // namespace bw::test

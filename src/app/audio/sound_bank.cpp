@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/synth.h"
+#include "platform/content_file.h"
 
 namespace bw::audio {
 namespace {
@@ -57,25 +58,15 @@ bool parseStrict(std::string_view text, json& out, std::string& error) {
         }
         return true;
     };
-    try {
-        out = json::parse(text.begin(), text.end(), callback);
-    } catch (const json::parse_error& e) {
-        error = std::string("not valid JSON: ") + e.what();
+    // The caller puts the file's name in front.
+    if (auto e = parseJson(text, "", out, callback); !e.empty()) {
+        error = e;
         return false;
     }
     if (!duplicate.empty()) {
         error = duplicate;
         return false;
     }
-    return true;
-}
-
-bool readFile(const std::filesystem::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
     return true;
 }
 
@@ -105,35 +96,48 @@ struct SoundBank::Pending {
 
 SoundBank::SoundBank(int sampleRate) : sampleRate_(sampleRate) {}
 
-LoadResult SoundBank::loadFolder(const std::filesystem::path& folder) {
+LoadResult SoundBank::readFolder(const std::filesystem::path& folder,
+                                 std::vector<Pending>& pending) const {
     std::error_code ec;
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") {
-            files.push_back(entry.path());
-        }
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (it->path().extension() == ".json" && it->is_regular_file(ec))
+            files.push_back(it->path());
     }
     if (ec) return {folder.string() + ": cannot read the sound folder (" + ec.message() + ")"};
     std::sort(files.begin(), files.end());
-
-    SoundBank fresh(sampleRate_);
-    std::vector<Pending> pending;
     for (const auto& file : files) {
+        if (!liesInside(file, folder))
+            return {file.filename().string() + ": lies outside " + folder.string()};
         std::string text;
-        if (!readFile(file, text))
+        if (!readTextFile(file, text).empty())
             return {file.filename().string() + ": cannot open " + file.string()};
-        LoadResult r = fresh.readGroup(text, file.filename().string(), pending);
+        LoadResult r = readGroup(text, file.filename().string(), pending);
         if (!r.ok()) return r;
     }
-    LoadResult r = fresh.renderAll(pending);
+    return {};
+}
+
+LoadResult SoundBank::loadFolder(const std::filesystem::path& folder) {
+    SoundBank fresh(sampleRate_);
+    std::vector<Pending> pending;
+    LoadResult r = fresh.readFolder(folder, pending);
+    if (r.ok()) r = fresh.renderAll(pending);
     if (!r.ok()) return r;
     clips_ = std::move(fresh.clips_);
     return {};
 }
 
+LoadResult SoundBank::check(const std::filesystem::path& folder) {
+    std::vector<Pending> pending;
+    return SoundBank().readFolder(folder, pending);
+}
+
 LoadResult SoundBank::addFile(const std::filesystem::path& file) {
     std::string text;
-    if (!readFile(file, text)) return {file.filename().string() + ": cannot open " + file.string()};
+    if (!readTextFile(file, text).empty())
+        return {file.filename().string() + ": cannot open " + file.string()};
     return addGroup(text, file.filename().string());
 }
 

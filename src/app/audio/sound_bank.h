@@ -26,6 +26,9 @@ class SoundBank {
     // Loads every *.json file of the folder, in file name order, in place of what the bank held.
     // On failure the bank keeps what it held and the error names the file and the clip.
     LoadResult loadFolder(const std::filesystem::path& folder);
+    // Reads every clip of a folder as loadFolder does, without synthesising any: what the game
+    // checks at launch, with a window or without.
+    static LoadResult check(const std::filesystem::path& folder);
     // Adds the clips of one group file. `fileName` names the group in messages. Nothing is added
     // when any clip of the group fails or repeats a name the bank already has.
     LoadResult addFile(const std::filesystem::path& file);
@@ -41,6 +44,7 @@ class SoundBank {
 
   private:
     struct Pending;
+    LoadResult readFolder(const std::filesystem::path& folder, std::vector<Pending>& pending) const;
     LoadResult readGroup(std::string_view jsonText, std::string_view fileName,
                          std::vector<Pending>& pending) const;
     LoadResult renderAll(std::vector<Pending>& pending);

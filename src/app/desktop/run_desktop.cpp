@@ -70,6 +70,13 @@ double percentile(std::vector<double> v, double p) {
 
 int runDesktop(Engine& engine, const DesktopOptions& options) {
     if (engine.quitRequested()) return 0;
+    // Every clip was read at launch; one that still cannot be synthesised stops the game too.
+    audio::SoundBank bank;
+    if (auto r = bank.loadFolder(options.assetsDir + "/sounds"); !r.ok()) {
+        std::fprintf(stderr, "bikeworks: %s/sounds: %s\n", options.assetsDir.c_str(),
+                     r.error.c_str());
+        return 2;
+    }
     Sdl sdl;
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // a mouse is a mouse, not a finger
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -106,11 +113,8 @@ int runDesktop(Engine& engine, const DesktopOptions& options) {
     engine.setApp(std::move(services));
 
     // Sound. Without a device the game plays on silent.
-    audio::SoundBank bank;
     audio::Mixer mixer(bank.sampleRate());
     SoundDevice device;
-    if (auto r = bank.loadFolder(options.assetsDir + "/sounds"); !r.ok())
-        engine.log().error("sound bank: " + r.error);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         sdl.audio = true;
         if (auto e = device.open(mixer); !e.empty()) engine.log().info("no sound: " + e);

@@ -9,6 +9,7 @@
 #include "core/game_state_fields.h"
 #include "platform/box_collider.h"
 #include "platform/camera.h"
+#include "platform/content_file.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/sprite_view.h"
@@ -385,8 +386,14 @@ void Runner::step(const Command& c) {
         }
         case K::Screenshot: {
             if (!shots_) break;  // no --screenshots: nothing to draw into
-            std::filesystem::create_directories(shotsDir_);
-            std::string e = shots_->write(shotsDir_ + "/" + c.file);
+            std::error_code ec;
+            std::filesystem::create_directories(shotsDir_, ec);
+            if (ec) fail(2, c, "the screenshots folder cannot be made: " + ec.message());
+            std::string path = shotsDir_ + "/" + c.file;
+            // The script keeps names in the folder; a link in it must not lead out.
+            if (!liesInside(path, shotsDir_))
+                fail(2, c, "screenshot " + c.file + " would land outside the screenshots folder");
+            std::string e = shots_->write(path);
             if (!e.empty()) fail(1, c, "screenshot failed: " + e);
             break;
         }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/game_state_fields.h"
+
 namespace bw::runner {
 namespace {
 
@@ -117,6 +119,10 @@ std::optional<std::pair<double, double>> toPoint(std::string_view s) {
     return std::pair{*x, *y};
 }
 
+// The longest time a line may give, in seconds: counted in frames at the highest frame rate
+// (1000 a second) it still fits the runner's frame counts.
+constexpr int kLongestTime = 1000000;
+
 // Walks the tokens of one line; every `expected ...` message names the token before the gap.
 class Reader {
   public:
@@ -155,6 +161,8 @@ class Reader {
         if (!peekIsNumber()) expected(what);
         double value = *toNumber(tokens_[pos_].raw);
         if (value < 0) expected(std::string(what) + " of 0 or more");
+        if (value > kLongestTime)
+            expected(std::string(what) + " of at most " + std::to_string(kLongestTime));
         ++pos_;
         return value;
     }
@@ -299,6 +307,7 @@ Condition condition(Reader& r) {
         c.name = r.name("a state field");
         if (!isStateFieldName(c.name))
             fail("expected a state field (field or Class.field), got " + quoted(c.name));
+        if (!stateField(c.name)) fail("unknown state field " + quoted(c.name));
         c.value = r.value("a value");
     } else if (word.raw == "active" || word.raw == "shown") {
         c.kind = word.raw == "active" ? K::Active : K::Shown;

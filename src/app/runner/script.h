@@ -89,6 +89,7 @@ struct ParseResult {
 // - `#` starts a comment outside double quotes; names with blanks are quoted ("Final Scene").
 // - `log TEXT` / `no-log TEXT`: unquoted TEXT runs to the end of the line, so a time limit after it
 //   (`wait-for log "Saved" 5`) needs the text quoted.
+// - Times are from 0 to 1000000 seconds; `state` conditions name a field the game has.
 // - Optional arguments are read left to right: in `wait-for position NAME x,y 2` the 2 is the
 //   tolerance; write `wait-for position NAME x,y 0.01 2` for a limit of 2 seconds.
 // - `mouse`, `touch` (finger 0) and `finger N` choose the pointer that the pointer lines after them

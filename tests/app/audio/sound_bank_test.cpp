@@ -62,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
     BadFiles, SoundBankRejects,
     ::testing::Values(
         BadGroup{"NotJson", R"({"clips": {"pop": )", "not valid JSON"},
+        BadGroup{"NumberTooLarge", R"({"clips": {"pop": {"voices": [{"freq": 1e400}]}}})",
+                 "not valid JSON at line 1, column 40: number overflow parsing '1e400'"},
         BadGroup{"NoClips", R"({"sounds": {}})", "unknown key \"sounds\""},
         BadGroup{"ClipsNotAnObject", R"({"clips": []})", "needs \"clips\""},
         BadGroup{"ClipTwiceInOneFile",
