@@ -1,0 +1,221 @@
+// The stuck-stage search: in every scene of the build, with fixed seeds, a random stretch of
+// child-like play, then a player that goes on by pointer input alone and must reach the scene's
+// next scene. A scene that cannot be finished fails the test with the seed and a script that plays
+// the same game again through the headless runner.
+//
+//   BIKEWORKS_STUCK_SEEDS=N       seeds per scene (a longer search; the default is shorter under
+//                                 the sanitizers)
+//   BIKEWORKS_STUCK_FIRST_SEED=N  the first seed (to run one probe again)
+//   BIKEWORKS_STUCK_KEEP=1        write every probe's script, not only the stuck ones'
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ads/ads_manager.h"
+#include "core/game_state_fields.h"
+#include "game/stuck_search/completer.h"
+#include "game/stuck_search/hand.h"
+#include "game/stuck_search/prefix.h"
+#include "game/stuck_search/sight.h"
+#include "platform/engine.h"
+#include "platform/random.h"
+#include "support/run_binary.h"
+
+namespace bw {
+namespace {
+
+using stuck::Outcome;
+
+// Where each scene's play leads: its next button's scene (the showcase: home or replay).
+const std::map<std::string, std::vector<std::string>>& nextScenes() {
+    static const std::map<std::string, std::vector<std::string>> table = {
+        {"MainMenu", {"Sceene-1"}},    {"Sceene-1", {"Sceene-2"}}, {"Sceene-2", {"Sceene-5"}},
+        {"Sceene-5", {"Sceene-4"}},    {"Sceene-4", {"Sceene-7"}}, {"Sceene-7", {"Sceene-3"}},
+        {"Sceene-3", {"Sceene-6"}},    {"Sceene-6", {"Sceene-10"}}, {"Sceene-10", {"Seeen-9"}},
+        {"Seeen-9", {"Final Scene"}}, {"Final Scene", {"MainMenu", "Sceene-1"}},
+    };
+    return table;
+}
+
+std::vector<std::string> buildScenes() {
+    std::ifstream in(BIKEWORKS_SOURCE_DIR "/assets/build.json");
+    auto build = nlohmann::json::parse(in, nullptr, false);
+    std::vector<std::string> scenes;
+    if (build.is_object() && build["scenes"].is_array())
+        for (auto& s : build["scenes"])
+            if (s.is_string()) scenes.push_back(s);
+    if (scenes.empty()) scenes.push_back("assets/build.json has no scene list");
+    return scenes;
+}
+
+uint64_t setting(const char* name, uint64_t otherwise) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::strtoull(v, nullptr, 10) : otherwise;
+}
+
+#ifdef BIKEWORKS_SANITIZED
+constexpr uint64_t kSeeds = 12;  // the sanitizers play some five to ten times slower
+#else
+constexpr uint64_t kSeeds = 100;
+#endif
+constexpr double kBudget = 180;    // game seconds for the completer; the longest stage takes under 60
+constexpr double kIdleLimit = 40;  // game seconds with nothing to do: stuck
+constexpr size_t kReplays = 3;     // stuck probes per scene played again from their scripts
+
+// The process-wide state (game state, class-wide counters, the ads' first start) as a new
+// process has it, put back before every probe: each probe then plays as its script plays in a
+// process of its own.
+class FreshProcess {
+public:
+    FreshProcess() {
+        for (const auto& name : stateFieldNames()) values_[name] = stateField(name)->get();
+    }
+    void restore() const {
+        for (const auto& [name, value] : values_) stateField(name)->set(value);
+        AdsManager::FirstTimeFlag = false;
+        AdsManager::banner = 0;
+        AdsManager::interstitial = 0;
+    }
+
+private:
+    std::map<std::string, std::string> values_;
+};
+
+struct Probe {
+    uint64_t seed = 0;
+    Outcome outcome;
+    std::vector<std::string> prefix;
+    std::vector<std::string> play;
+    bool twoFingers = false;
+    double gameSeconds = 0;
+};
+
+Probe probe(const std::string& scene, uint64_t seed) {
+    Probe p;
+    p.seed = seed;
+    Engine engine({1.0 / 60.0, seed});
+    if (auto e = engine.loadContent(BIKEWORKS_SOURCE_DIR "/assets"); !e.empty()) {
+        p.outcome = {Outcome::End::SearchFault, scene, e};
+        return p;
+    }
+    engine.requestScene(scene);
+    stuck::Hand hand(engine);
+    stuck::Sight sight(engine);
+    hand.start();
+    Random random(seed * 7919 + 17);
+    bool ok = stuck::playPrefix(hand, sight, random, 1 + random.range(0, 12));
+    size_t prefixEnd = hand.mark();
+    p.outcome = ok ? stuck::complete(hand, sight, random, scene, nextScenes().at(scene), kBudget, kIdleLimit)
+                   : Outcome{Outcome::End::SearchFault, scene, hand.error()};
+    p.prefix.assign(hand.lines().begin(), hand.lines().begin() + static_cast<long>(prefixEnd));
+    p.play.assign(hand.lines().begin() + static_cast<long>(prefixEnd), hand.lines().end());
+    p.twoFingers = hand.heldTwoFingers();
+    p.gameSeconds = engine.time();
+    return p;
+}
+
+std::string quotedScene(const std::string& scene) {
+    return scene.find(' ') == std::string::npos ? scene : "\"" + scene + "\"";
+}
+
+// The probe as a script: the prefix, the completer's play, and the wait for the next scene that
+// fails where the stage is stuck.
+std::string writeScript(const std::string& scene, const Probe& p) {
+    std::filesystem::create_directories(BIKEWORKS_STUCK_DIR);
+    std::string path = std::string(BIKEWORKS_STUCK_DIR) + "/" + scene + "-seed" + std::to_string(p.seed) + ".txt";
+    std::ofstream out(path);
+    out << "# " << scene << " cannot be finished after this start (seed " << p.seed << "). Played again by\n"
+        << "#   bikeworks --headless --scene " << quotedScene(scene) << " --seed " << p.seed << " --script FILE\n";
+    if (p.twoFingers) out << "# (its lines that hold two fingers at once need a runner that can)\n";
+    out << "# ---- the prefix ----\n";
+    for (auto& l : p.prefix) out << l << "\n";
+    for (auto& l : p.play) out << l << "\n";
+    out << "wait-for scene " << quotedScene(nextScenes().at(scene).front()) << " 0\n";
+    return path;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (auto& l : lines) s += "    " + l + "\n";
+    return s;
+}
+
+class StuckSearch : public testing::TestWithParam<std::string> {};
+
+TEST_P(StuckSearch, EveryStartCanBePlayedToTheNextScene) {
+    const std::string scene = GetParam();
+    ASSERT_TRUE(nextScenes().count(scene)) << "no next scene known for '" << scene << "' of assets/build.json";
+    const uint64_t first = setting("BIKEWORKS_STUCK_FIRST_SEED", 1);
+    const uint64_t seeds = setting("BIKEWORKS_STUCK_SEEDS", kSeeds);
+    const FreshProcess fresh;
+
+    auto wall0 = std::chrono::steady_clock::now();
+    double game = 0;
+    std::vector<uint64_t> stuckSeeds;
+    int quits = 0;
+    size_t replays = 0;
+    for (uint64_t seed = first; seed < first + seeds; ++seed) {
+        fresh.restore();
+        Probe p = probe(scene, seed);
+        game += p.gameSeconds;
+        using E = Outcome::End;
+        if (std::getenv("BIKEWORKS_STUCK_KEEP")) writeScript(scene, p);
+        switch (p.outcome.end) {
+            case E::Next: break;
+            case E::Quit: ++quits; break;
+            case E::SearchFault:
+                ADD_FAILURE() << scene << " seed " << seed << ": the search itself failed: " << p.outcome.why
+                              << "\n  after:\n" << joined(p.prefix) << joined(p.play);
+                break;
+            case E::Elsewhere:
+            case E::Stuck: {
+                stuckSeeds.push_back(seed);
+                std::string path = writeScript(scene, p);
+                std::string what = p.outcome.end == E::Elsewhere ? "left for '" + p.outcome.scene + "'"
+                                                                 : "stuck: " + p.outcome.why;
+                std::string replay;
+                if (replays++ < kReplays) {
+                    auto r = test::runBikeworks("--assets '" BIKEWORKS_SOURCE_DIR "/assets' --scene '" + scene +
+                                                "' --seed " + std::to_string(seed) + " --script '" + path + "'");
+                    replay = "\n  played again from the script: exit " + std::to_string(r.status) + ": " + r.tail(300);
+                    if (r.status == 0)
+                        ADD_FAILURE() << scene << " seed " << seed << ": the script " << path
+                                      << " reaches the next scene: it does not play the probe again";
+                }
+                ADD_FAILURE() << scene << " seed " << seed << " cannot be finished: " << what
+                              << "\n  the start that leaves it so:\n" << joined(p.prefix) << "  script: " << path
+                              << replay;
+                break;
+            }
+        }
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    std::ostringstream figures;
+    figures << scene << ": " << seeds << " probes from seed " << first << ", " << stuckSeeds.size() << " stuck";
+    for (size_t i = 0; i < stuckSeeds.size(); ++i) figures << (i ? ", " : " (seeds ") << stuckSeeds[i];
+    figures << (stuckSeeds.empty() ? "" : ")") << ", " << quits << " quit the game; " << static_cast<long>(game)
+            << " game s in " << wall << " s";
+    std::cout << figures.str() << "\n";
+    RecordProperty("figures", figures.str());
+}
+
+std::string testName(const testing::TestParamInfo<std::string>& info) {
+    std::string name;
+    for (char c : info.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScene, StuckSearch, testing::ValuesIn(buildScenes()), testName);
+
+}  // namespace
+}  // namespace bw
