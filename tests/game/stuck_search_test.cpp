@@ -100,14 +100,11 @@ struct Probe {
     double gameSeconds = 0;
 };
 
-Probe probe(const std::string& scene, uint64_t seed) {
+Probe probe(const Engine& content, const std::string& scene, uint64_t seed) {
     Probe p;
     p.seed = seed;
     Engine engine({1.0 / 60.0, seed});
-    if (auto e = engine.loadContent(BIKEWORKS_SOURCE_DIR "/assets"); !e.empty()) {
-        p.outcome = {Outcome::End::SearchFault, scene, e};
-        return p;
-    }
+    engine.useContentOf(content);
     engine.requestScene(scene);
     stuck::Hand hand(engine);
     stuck::Sight sight(engine);
@@ -158,6 +155,8 @@ TEST_P(StuckSearch, EveryStartCanBePlayedToTheNextScene) {
     const uint64_t first = setting("BIKEWORKS_STUCK_FIRST_SEED", 1);
     const uint64_t seeds = setting("BIKEWORKS_STUCK_SEEDS", kSeeds);
     const FreshProcess fresh;
+    Engine content;
+    ASSERT_EQ(content.loadContent(BIKEWORKS_SOURCE_DIR "/assets"), "");
 
     auto wall0 = std::chrono::steady_clock::now();
     double game = 0;
@@ -166,7 +165,7 @@ TEST_P(StuckSearch, EveryStartCanBePlayedToTheNextScene) {
     size_t replays = 0;
     for (uint64_t seed = first; seed < first + seeds; ++seed) {
         fresh.restore();
-        Probe p = probe(scene, seed);
+        Probe p = probe(content, scene, seed);
         game += p.gameSeconds;
         using E = Outcome::End;
         if (std::getenv("BIKEWORKS_STUCK_KEEP")) writeScript(scene, p);
