@@ -64,9 +64,9 @@ uint64_t setting(const char* name, uint64_t otherwise) {
 }
 
 #ifdef BIKEWORKS_SANITIZED
-constexpr uint64_t kSeeds = 12;  // the sanitizers play some five to ten times slower
+constexpr uint64_t kSeeds = 50;  // a probe takes some 25 times longer under the sanitizers
 #else
-constexpr uint64_t kSeeds = 100;
+constexpr uint64_t kSeeds = 500;
 #endif
 constexpr double kBudget = 180;    // game seconds for the completer; the longest stage takes under 60
 constexpr double kIdleLimit = 40;  // game seconds with nothing to do: stuck
@@ -77,6 +77,11 @@ constexpr size_t kReplays = 3;     // stuck probes per scene played again from t
 // process of its own.
 class FreshProcess {
 public:
+    // Taken once, at the first use in the process (CTest runs each test in a process of its own).
+    static const FreshProcess& state() {
+        static const FreshProcess fresh;
+        return fresh;
+    }
     FreshProcess() {
         for (const auto& name : stateFieldNames()) values_[name] = stateField(name)->get();
     }
@@ -126,8 +131,8 @@ std::string quotedScene(const std::string& scene) {
 }
 
 // The probe as a script: the prefix, the completer's play, and the wait for the next scene that
-// fails where the stage is stuck.
-std::string writeScript(const std::string& scene, const Probe& p) {
+// fails where the stage is stuck. Its lines, counted as the runner counts them, come back in `lines`.
+std::string writeScript(const std::string& scene, const Probe& p, int* lines = nullptr) {
     std::filesystem::create_directories(BIKEWORKS_STUCK_DIR);
     std::string path = std::string(BIKEWORKS_STUCK_DIR) + "/" + scene + "-seed" + std::to_string(p.seed) + ".txt";
     std::ofstream out(path);
@@ -138,6 +143,7 @@ std::string writeScript(const std::string& scene, const Probe& p) {
     for (auto& l : p.prefix) out << l << "\n";
     for (auto& l : p.play) out << l << "\n";
     out << "wait-for scene " << quotedScene(nextScenes().at(scene).front()) << " 0\n";
+    if (lines) *lines = static_cast<int>(4 + (p.twoFingers ? 1 : 0) + p.prefix.size() + p.play.size());
     return path;
 }
 
@@ -154,7 +160,7 @@ TEST_P(StuckSearch, EveryStartCanBePlayedToTheNextScene) {
     ASSERT_TRUE(nextScenes().count(scene)) << "no next scene known for '" << scene << "' of assets/build.json";
     const uint64_t first = setting("BIKEWORKS_STUCK_FIRST_SEED", 1);
     const uint64_t seeds = setting("BIKEWORKS_STUCK_SEEDS", kSeeds);
-    const FreshProcess fresh;
+    const FreshProcess& fresh = FreshProcess::state();
     Engine content;
     ASSERT_EQ(content.loadContent(BIKEWORKS_SOURCE_DIR "/assets"), "");
 
@@ -179,17 +185,23 @@ TEST_P(StuckSearch, EveryStartCanBePlayedToTheNextScene) {
             case E::Elsewhere:
             case E::Stuck: {
                 stuckSeeds.push_back(seed);
-                std::string path = writeScript(scene, p);
+                int last = 0;
+                std::string path = writeScript(scene, p, &last);
                 std::string what = p.outcome.end == E::Elsewhere ? "left for '" + p.outcome.scene + "'"
                                                                  : "stuck: " + p.outcome.why;
                 std::string replay;
                 if (replays++ < kReplays) {
+                    // A script that plays the probe again fails at its last line, the wait for the
+                    // next scene, and nowhere before.
                     auto r = test::runBikeworks("--assets '" BIKEWORKS_SOURCE_DIR "/assets' --scene '" + scene +
                                                 "' --seed " + std::to_string(seed) + " --script '" + path + "'");
                     replay = "\n  played again from the script: exit " + std::to_string(r.status) + ": " + r.tail(300);
-                    if (r.status == 0)
+                    bool same = r.status == 1 && r.out.find(":" + std::to_string(last) + ": timed out") != std::string::npos;
+                    bool fingers = p.twoFingers && r.status == 2 && r.out.find("still down") != std::string::npos;
+                    if (fingers) replay += "  (this runner cannot hold two fingers at once)";
+                    if (!same && !fingers)
                         ADD_FAILURE() << scene << " seed " << seed << ": the script " << path
-                                      << " reaches the next scene: it does not play the probe again";
+                                      << " does not play the probe again";
                 }
                 ADD_FAILURE() << scene << " seed " << seed << " cannot be finished: " << what
                               << "\n  the start that leaves it so:\n" << joined(p.prefix) << "  script: " << path
