@@ -101,6 +101,7 @@ public:
         const double start = now();
         deadline_ = start + budget;
         double busy = start;
+        if (hand_.stopped() || !hand_.error().empty() || left()) return ended();
         if (hand_.down() && !hand_.play("up")) return ended();
         if (hand_.selected() != "mouse" && !hand_.play("mouse")) return ended();
         hand_.comment("the completer plays on");

@@ -45,6 +45,7 @@ Hand::Hand(Engine& engine) : engine_(engine), runner_(engine) {}
 void Hand::start() { runner_.run({}, "search"); }
 
 bool Hand::run(const std::string& line, bool keep) {
+    if (runner_.stopped()) return false;  // the game quit: nothing plays any more
     auto parsed = runner::parseScript(line, "search");
     if (!parsed.ok()) {
         error_ = parsed.error;
@@ -68,7 +69,7 @@ bool Hand::run(const std::string& line, bool keep) {
 bool Hand::play(const std::string& line) { return run(line, true); }
 
 bool Hand::frames(int n) {
-    if (n <= 0) return !stopped();
+    if (n <= 0 || stopped()) return !stopped();
     int merged = n;
     if (!lines_.empty() && std::sscanf(lines_.back().c_str(), "frames %d", &merged) == 1) {
         lines_.back() = "frames " + std::to_string(merged + n);
@@ -87,6 +88,7 @@ void Hand::select(const std::string& line) {
 }
 
 bool Hand::fingerDown(int finger, Vec3 world) {
+    if (stopped()) return false;
     Camera* cam = engine_.scene() ? engine_.scene()->mainCamera() : nullptr;
     if (down_ || held_.count(finger) || !cam) {
         error_ = "a finger pressed twice, or beside the pointer";
@@ -103,6 +105,7 @@ bool Hand::fingerDown(int finger, Vec3 world) {
 }
 
 bool Hand::fingerMove(int finger, Vec3 world) {
+    if (stopped()) return false;
     Camera* cam = engine_.scene() ? engine_.scene()->mainCamera() : nullptr;
     if (!held_.count(finger) || !cam) {
         error_ = "a finger moved that is not down";
@@ -118,6 +121,7 @@ bool Hand::fingerMove(int finger, Vec3 world) {
 }
 
 bool Hand::fingerUp(int finger) {
+    if (stopped()) return false;
     auto it = held_.find(finger);
     if (it == held_.end()) {
         error_ = "a finger lifted that is not down";
