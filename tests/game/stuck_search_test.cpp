@@ -39,10 +39,17 @@ using stuck::Outcome;
 // Where each scene's play leads: its next button's scene (the showcase: home or replay).
 const std::map<std::string, std::vector<std::string>>& nextScenes() {
     static const std::map<std::string, std::vector<std::string>> table = {
-        {"MainMenu", {"Sceene-1"}},    {"Sceene-1", {"Sceene-2"}}, {"Sceene-2", {"Sceene-5"}},
-        {"Sceene-5", {"Sceene-4"}},    {"Sceene-4", {"Sceene-7"}}, {"Sceene-7", {"Sceene-3"}},
-        {"Sceene-3", {"Sceene-6"}},    {"Sceene-6", {"Sceene-10"}}, {"Sceene-10", {"Seeen-9"}},
-        {"Seeen-9", {"Final Scene"}}, {"Final Scene", {"MainMenu", "Sceene-1"}},
+        {"MainMenu", {"Sceene-1"}},
+        {"Sceene-1", {"Sceene-2"}},
+        {"Sceene-2", {"Sceene-5"}},
+        {"Sceene-5", {"Sceene-4"}},
+        {"Sceene-4", {"Sceene-7"}},
+        {"Sceene-7", {"Sceene-3"}},
+        {"Sceene-3", {"Sceene-6"}},
+        {"Sceene-6", {"Sceene-10"}},
+        {"Sceene-10", {"Seeen-9"}},
+        {"Seeen-9", {"Final Scene"}},
+        {"Final Scene", {"MainMenu", "Sceene-1"}},
     };
     return table;
 }
@@ -68,7 +75,7 @@ constexpr uint64_t kSeeds = 50;  // a probe takes some 25 times longer under the
 #else
 constexpr uint64_t kSeeds = 500;
 #endif
-constexpr double kBudget = 180;    // game seconds for the completer; the longest stage takes under 60
+constexpr double kBudget = 180;  // game seconds for the completer; the longest stage takes under 60
 constexpr double kIdleLimit = 40;  // game seconds with nothing to do: stuck
 constexpr size_t kReplays = 3;     // stuck probes per scene played again from their scripts
 
@@ -76,7 +83,7 @@ constexpr size_t kReplays = 3;     // stuck probes per scene played again from t
 // process has it, put back before every probe: each probe then plays as its script plays in a
 // process of its own.
 class FreshProcess {
-public:
+  public:
     // Taken once, at the first use in the process (CTest runs each test in a process of its own).
     static const FreshProcess& state() {
         static const FreshProcess fresh;
@@ -92,7 +99,7 @@ public:
         AdsManager::interstitial = 0;
     }
 
-private:
+  private:
     std::map<std::string, std::string> values_;
 };
 
@@ -117,7 +124,8 @@ Probe probe(const Engine& content, const std::string& scene, uint64_t seed) {
     Random random(seed * 7919 + 17);
     bool ok = stuck::playPrefix(hand, sight, random, 1 + random.range(0, 12));
     size_t prefixEnd = hand.mark();
-    p.outcome = ok ? stuck::complete(hand, sight, random, scene, nextScenes().at(scene), kBudget, kIdleLimit)
+    p.outcome = ok ? stuck::complete(hand, sight, random, scene, nextScenes().at(scene), kBudget,
+                                     kIdleLimit)
                    : Outcome{Outcome::End::SearchFault, scene, hand.error()};
     p.prefix.assign(hand.lines().begin(), hand.lines().begin() + static_cast<long>(prefixEnd));
     p.play.assign(hand.lines().begin() + static_cast<long>(prefixEnd), hand.lines().end());
@@ -131,19 +139,24 @@ std::string quotedScene(const std::string& scene) {
 }
 
 // The probe as a script: the prefix, the completer's play, and the wait for the next scene that
-// fails where the stage is stuck. Its lines, counted as the runner counts them, come back in `lines`.
+// fails where the stage is stuck. Its lines, counted as the runner counts them, come back in
+// `lines`.
 std::string writeScript(const std::string& scene, const Probe& p, int* lines = nullptr) {
     std::filesystem::create_directories(BIKEWORKS_STUCK_DIR);
-    std::string path = std::string(BIKEWORKS_STUCK_DIR) + "/" + scene + "-seed" + std::to_string(p.seed) + ".txt";
+    std::string path =
+        std::string(BIKEWORKS_STUCK_DIR) + "/" + scene + "-seed" + std::to_string(p.seed) + ".txt";
     std::ofstream out(path);
-    out << "# " << scene << " cannot be finished after this start (seed " << p.seed << "). Played again by\n"
-        << "#   bikeworks --headless --scene " << quotedScene(scene) << " --seed " << p.seed << " --script FILE\n";
+    out << "# " << scene << " cannot be finished after this start (seed " << p.seed
+        << "). Played again by\n"
+        << "#   bikeworks --headless --scene " << quotedScene(scene) << " --seed " << p.seed
+        << " --script FILE\n";
     if (p.twoFingers) out << "# (its lines that hold two fingers at once need a runner that can)\n";
     out << "# ---- the prefix ----\n";
     for (auto& l : p.prefix) out << l << "\n";
     for (auto& l : p.play) out << l << "\n";
     out << "wait-for scene " << quotedScene(nextScenes().at(scene).front()) << " 0\n";
-    if (lines) *lines = static_cast<int>(4 + (p.twoFingers ? 1 : 0) + p.prefix.size() + p.play.size());
+    if (lines)
+        *lines = static_cast<int>(4 + (p.twoFingers ? 1 : 0) + p.prefix.size() + p.play.size());
     return path;
 }
 
@@ -157,7 +170,8 @@ class StuckSearch : public testing::TestWithParam<std::string> {};
 
 TEST_P(StuckSearch, EveryStartCanBePlayedToTheNextScene) {
     const std::string scene = GetParam();
-    ASSERT_TRUE(nextScenes().count(scene)) << "no next scene known for '" << scene << "' of assets/build.json";
+    ASSERT_TRUE(nextScenes().count(scene))
+        << "no next scene known for '" << scene << "' of assets/build.json";
     const uint64_t first = setting("BIKEWORKS_STUCK_FIRST_SEED", 1);
     const uint64_t seeds = setting("BIKEWORKS_STUCK_SEEDS", kSeeds);
     const FreshProcess& fresh = FreshProcess::state();
@@ -176,46 +190,57 @@ TEST_P(StuckSearch, EveryStartCanBePlayedToTheNextScene) {
         using E = Outcome::End;
         if (std::getenv("BIKEWORKS_STUCK_KEEP")) writeScript(scene, p);
         switch (p.outcome.end) {
-            case E::Next: break;
-            case E::Quit: ++quits; break;
+            case E::Next:
+                break;
+            case E::Quit:
+                ++quits;
+                break;
             case E::SearchFault:
-                ADD_FAILURE() << scene << " seed " << seed << ": the search itself failed: " << p.outcome.why
-                              << "\n  after:\n" << joined(p.prefix) << joined(p.play);
+                ADD_FAILURE() << scene << " seed " << seed
+                              << ": the search itself failed: " << p.outcome.why << "\n  after:\n"
+                              << joined(p.prefix) << joined(p.play);
                 break;
             case E::Elsewhere:
             case E::Stuck: {
                 stuckSeeds.push_back(seed);
                 int last = 0;
                 std::string path = writeScript(scene, p, &last);
-                std::string what = p.outcome.end == E::Elsewhere ? "left for '" + p.outcome.scene + "'"
-                                                                 : "stuck: " + p.outcome.why;
+                std::string what = p.outcome.end == E::Elsewhere
+                                       ? "left for '" + p.outcome.scene + "'"
+                                       : "stuck: " + p.outcome.why;
                 std::string replay;
                 if (replays++ < kReplays) {
                     // A script that plays the probe again fails at its last line, the wait for the
                     // next scene, and nowhere before.
-                    auto r = test::runBikeworks("--assets '" BIKEWORKS_SOURCE_DIR "/assets' --scene '" + scene +
-                                                "' --seed " + std::to_string(seed) + " --script '" + path + "'");
-                    replay = "\n  played again from the script: exit " + std::to_string(r.status) + ": " + r.tail(300);
-                    bool same = r.status == 1 && r.out.find(":" + std::to_string(last) + ": timed out") != std::string::npos;
-                    bool fingers = p.twoFingers && r.status == 2 && r.out.find("still down") != std::string::npos;
+                    auto r = test::runBikeworks(
+                        "--assets '" BIKEWORKS_SOURCE_DIR "/assets' --scene '" + scene +
+                        "' --seed " + std::to_string(seed) + " --script '" + path + "'");
+                    replay = "\n  played again from the script: exit " + std::to_string(r.status) +
+                             ": " + r.tail(300);
+                    bool same = r.status == 1 && r.out.find(":" + std::to_string(last) +
+                                                            ": timed out") != std::string::npos;
+                    bool fingers = p.twoFingers && r.status == 2 &&
+                                   r.out.find("still down") != std::string::npos;
                     if (fingers) replay += "  (this runner cannot hold two fingers at once)";
                     if (!same && !fingers)
                         ADD_FAILURE() << scene << " seed " << seed << ": the script " << path
                                       << " does not play the probe again";
                 }
                 ADD_FAILURE() << scene << " seed " << seed << " cannot be finished: " << what
-                              << "\n  the start that leaves it so:\n" << joined(p.prefix) << "  script: " << path
-                              << replay;
+                              << "\n  the start that leaves it so:\n"
+                              << joined(p.prefix) << "  script: " << path << replay;
                 break;
             }
         }
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     std::ostringstream figures;
-    figures << scene << ": " << seeds << " probes from seed " << first << ", " << stuckSeeds.size() << " stuck";
-    for (size_t i = 0; i < stuckSeeds.size(); ++i) figures << (i ? ", " : " (seeds ") << stuckSeeds[i];
-    figures << (stuckSeeds.empty() ? "" : ")") << ", " << quits << " quit the game; " << static_cast<long>(game)
-            << " game s in " << wall << " s";
+    figures << scene << ": " << seeds << " probes from seed " << first << ", " << stuckSeeds.size()
+            << " stuck";
+    for (size_t i = 0; i < stuckSeeds.size(); ++i)
+        figures << (i ? ", " : " (seeds ") << stuckSeeds[i];
+    figures << (stuckSeeds.empty() ? "" : ")") << ", " << quits << " quit the game; "
+            << static_cast<long>(game) << " game s in " << wall << " s";
     std::cout << figures.str() << "\n";
     RecordProperty("figures", figures.str());
 }

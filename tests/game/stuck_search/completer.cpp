@@ -59,7 +59,9 @@ const std::vector<Aim>& aims() {
          "SprayerWire",
          "HandPointing",
          nullptr,
-         {{-5.69f, -3.65f, -4.04f, -2.91f}, {-7.61f, -6.56f, -5.04f, -3.99f}, {-2.46f, -1.33f, -5.29f, -4.18f}}},
+         {{-5.69f, -3.65f, -4.04f, -2.91f},
+          {-7.61f, -6.56f, -5.04f, -3.99f},
+          {-2.46f, -1.33f, -5.29f, -4.18f}}},
     };
     return table;
 }
@@ -67,7 +69,8 @@ const std::vector<Aim>& aims() {
 // Operations that lead to the next scene, and those a child has no use for here (they quit the
 // game, open the store or start the factory over).
 const std::set<std::string>& leaving() {
-    static const std::set<std::string> ops = {"NextSceene", "NextLevel", "home", "reply", "PlayBtn"};
+    static const std::set<std::string> ops = {"NextSceene", "NextLevel", "home", "reply",
+                                              "PlayBtn"};
     return ops;
 }
 const std::set<std::string>& useless() {
@@ -75,7 +78,9 @@ const std::set<std::string>& useless() {
     return ops;
 }
 
-std::string operation(const TapButton& b) { return b.TouchUp.empty() ? b.TouchDown : b.TouchUp; }
+std::string operation(const TapButton& b) {
+    return b.TouchUp.empty() ? b.TouchDown : b.TouchUp;
+}
 
 // The number that follows `prefix` in `name`, or -1.
 int numberAfter(const std::string& name, const std::string& prefix) {
@@ -92,9 +97,14 @@ struct Goal {
 };
 
 class Completer {
-public:
-    Completer(Hand& hand, const Sight& sight, Random& random, std::string scene, std::vector<std::string> next)
-        : hand_(hand), sight_(sight), random_(random), next_(std::move(next)), engine_(sight.scene()->engine()),
+  public:
+    Completer(Hand& hand, const Sight& sight, Random& random, std::string scene,
+              std::vector<std::string> next)
+        : hand_(hand),
+          sight_(sight),
+          random_(random),
+          next_(std::move(next)),
+          engine_(sight.scene()->engine()),
           scene_(std::move(scene)) {}
 
     Outcome play(double budget, double idleLimit) {
@@ -112,7 +122,8 @@ public:
                 continue;
             }
             if (now() - start > budget) return stuck("not done after " + decimal(budget) + " s");
-            if (now() - busy > idleLimit) return stuck("nothing to do for " + decimal(idleLimit) + " s");
+            if (now() - busy > idleLimit)
+                return stuck("nothing to do for " + decimal(idleLimit) + " s");
             if (act()) {
                 busy = now();
             } else if (!hand_.frames(12)) {
@@ -121,7 +132,7 @@ public:
         }
     }
 
-private:
+  private:
     double now() const { return engine_.time(); }
     bool left() const { return sight_.scene() && sight_.scene()->name() != scene_; }
 
@@ -137,13 +148,16 @@ private:
         return {E::Stuck, in, "the hand stopped"};
     }
 
-    Outcome stuck(const std::string& why) const { return {Outcome::End::Stuck, scene_, why + "; " + seen()}; }
+    Outcome stuck(const std::string& why) const {
+        return {Outcome::End::Stuck, scene_, why + "; " + seen()};
+    }
 
     // What a child would see, for the message of a stuck stage.
     std::string seen() const {
         std::ostringstream s;
         s << "live buttons in view:";
-        for (auto& [b, spot] : sight_.liveButtons()) s << " " << b->object().name() << " (" << operation(*b) << ")";
+        for (auto& [b, spot] : sight_.liveButtons())
+            s << " " << b->object().name() << " (" << operation(*b) << ")";
         s << "; tools:";
         for (auto& [h, spot] : sight_.tools()) s << " " << h->object().name();
         s << "; hints:";
@@ -153,7 +167,8 @@ private:
             if (auto* b = o->get<TapButton>(); b && b->enabled() && o->activeInHierarchy()) {
                 auto* box = o->get<BoxCollider>();
                 if (!box || !sight_.spotOn(*box))
-                    s << " " << o->name() << " at " << point(box ? box->worldCenter() : o->position());
+                    s << " " << o->name() << " at "
+                      << point(box ? box->worldCenter() : o->position());
             }
         if (Camera* cam = sight_.camera()) s << "; camera at " << point(cam->object().position());
         return s.str();
@@ -163,8 +178,10 @@ private:
         std::vector<std::pair<TapButton*, Spot>> leave, others;
         for (auto& entry : sight_.liveButtons()) {
             std::string op = operation(*entry.first);
-            if (leaving().count(op)) leave.push_back(entry);
-            else if (!useless().count(op)) others.push_back(entry);
+            if (leaving().count(op))
+                leave.push_back(entry);
+            else if (!useless().count(op))
+                others.push_back(entry);
         }
         if (!leave.empty()) return tap(pick(leave));
 
@@ -182,7 +199,8 @@ private:
         float nearest = 3.0f;
         for (auto& entry : others)
             for (GameObject* h : sight_.hints()) {
-                float d = distance(h->position(), entry.second.world);
+                Vec3 at = h->position();
+                float d = distance({at.x, at.y, 0}, entry.second.world);
                 if (d < nearest && now() - lastTap(entry.first) > 1.0) {
                     nearest = d;
                     hinted = &entry;
@@ -223,7 +241,9 @@ private:
 
     const Aim* aimFor(const GameObject& tool) const {
         for (const Aim& a : aims())
-            if (scene_ == a.scene && (tool.name() == a.tool || numberAfter(tool.name(), a.tool) >= 0)) return &a;
+            if (scene_ == a.scene &&
+                (tool.name() == a.tool || numberAfter(tool.name(), a.tool) >= 0))
+                return &a;
         return nullptr;
     }
 
@@ -252,7 +272,8 @@ private:
     // Whether the pointer is down on the tool and the tool still has its handle.
     bool holding(ObjectRef tool) const {
         GameObject* t = tool.get();
-        return t && !left() && hand_.down() && engine_.pointer().pressed() == tool && t->get<DragHandle>();
+        return t && !left() && hand_.down() && engine_.pointer().pressed() == tool &&
+               t->get<DragHandle>();
     }
 
     // A point of the tool to take hold of, such that the pointer stays in view when the tool
@@ -265,10 +286,12 @@ private:
         float bestGap = 1e9f;
         for (int i = 0; i < 9; ++i)
             for (int j = 0; j < 9; ++j) {
-                Spot s = sight_.spotAt(tool, sight_.pointOf(*box, 0.1f + 0.1f * i, 0.1f + 0.1f * j));
+                Spot s =
+                    sight_.spotAt(tool, sight_.pointOf(*box, 0.1f + 0.1f * i, 0.1f + 0.1f * j));
                 Vec3 end = s.world + toGoal;
                 float gap = std::fabs(0.5f - 0.1f * i) + std::fabs(0.5f - 0.1f * j);
-                if (gap < bestGap && sight_.inView(s.world) && sight_.inView(end, 6) && sight_.reaches(s.world, *box)) {
+                if (gap < bestGap && sight_.inView(s.world) && sight_.inView(end, 6) &&
+                    sight_.reaches(s.world, *box)) {
                     best = s;
                     bestGap = gap;
                 }
@@ -322,12 +345,15 @@ private:
                     if (!hand_.frames(15)) return true;
             } else {
                 // Near enough is usually enough; else a little search around the target.
-                static constexpr float kNudge[][2] = {{0.05f, 0}, {-0.05f, 0}, {0, 0.05f}, {0, -0.05f}, {0, 0}};
+                static constexpr float kNudge[][2] = {
+                    {0.05f, 0}, {-0.05f, 0}, {0, 0.05f}, {0, -0.05f}, {0, 0}};
                 for (auto& d : kNudge) {
                     if (!holding(tool)) break;
                     std::optional<Goal> still = goalOf(*aim, *tool.get());
-                    if (!still || distance(still->at, goal->at) > 1e-3f) break;  // on to the next target
-                    if (!hand_.play("move " + point(to + Vec3{d[0], d[1], 0}) + " in 0.1")) return true;
+                    if (!still || distance(still->at, goal->at) > 1e-3f)
+                        break;  // on to the next target
+                    if (!hand_.play("move " + point(to + Vec3{d[0], d[1], 0}) + " in 0.1"))
+                        return true;
                 }
             }
         }
@@ -344,7 +370,8 @@ private:
             release();
             return true;
         }
-        std::string line = "follow " + scriptName(name) + " under " + aim.under + " avoid " + aim.avoid + " for 2";
+        std::string line =
+            "follow " + scriptName(name) + " under " + aim.under + " avoid " + aim.avoid + " for 2";
         while (holding(tool) && now() < deadline_)
             if (!hand_.play(line)) return true;
         release();

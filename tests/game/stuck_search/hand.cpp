@@ -28,7 +28,9 @@ std::string decimal(double v) {
     return s;
 }
 
-std::string point(Vec3 world) { return decimal(world.x) + "," + decimal(world.y); }
+std::string point(Vec3 world) {
+    return decimal(world.x) + "," + decimal(world.y);
+}
 
 Vec3 rounded(Vec3 world) {
     return {static_cast<float>(thousandths(world.x)), static_cast<float>(thousandths(world.y)), 0};
@@ -42,7 +44,9 @@ std::string scriptName(const std::string& name) {
 
 Hand::Hand(Engine& engine) : engine_(engine), runner_(engine) {}
 
-void Hand::start() { runner_.run({}, "search"); }
+void Hand::start() {
+    runner_.run({}, "search");
+}
 
 bool Hand::run(const std::string& line, bool keep) {
     if (runner_.stopped()) return false;  // the game quit: nothing plays any more
@@ -55,7 +59,8 @@ bool Hand::run(const std::string& line, bool keep) {
     for (const auto& c : parsed.commands) {
         if (c.kind == K::Down) down_ = true;
         if (c.kind == K::Up) down_ = false;
-        if (keep && (c.kind == K::Mouse || c.kind == K::Touch || c.kind == K::Finger)) selected_ = runnerSelected_ = line;
+        if (keep && (c.kind == K::Mouse || c.kind == K::Touch || c.kind == K::Finger))
+            selected_ = runnerSelected_ = line;
     }
     if (keep) lines_.push_back(line);
     auto result = runner_.resume(parsed.commands);
@@ -66,7 +71,9 @@ bool Hand::run(const std::string& line, bool keep) {
     return !runner_.stopped();
 }
 
-bool Hand::play(const std::string& line) { return run(line, true); }
+bool Hand::play(const std::string& line) {
+    return run(line, true);
+}
 
 bool Hand::frames(int n) {
     if (n <= 0 || stopped()) return !stopped();
@@ -79,7 +86,9 @@ bool Hand::frames(int n) {
     return run("frames " + std::to_string(n), false);
 }
 
-void Hand::comment(const std::string& text) { lines_.push_back("# " + text); }
+void Hand::comment(const std::string& text) {
+    lines_.push_back("# " + text);
+}
 
 void Hand::select(const std::string& line) {
     if (selected_ == line) return;

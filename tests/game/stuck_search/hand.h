@@ -27,7 +27,7 @@ Vec3 rounded(Vec3 world);
 std::string scriptName(const std::string& name);
 
 class Hand {
-public:
+  public:
     explicit Hand(Engine& engine);
 
     // The runner's first frame: the start scene loads.
@@ -55,7 +55,7 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     size_t mark() const { return lines_.size(); }
 
-private:
+  private:
     bool run(const std::string& line, bool keep);
     void select(const std::string& line);
 
@@ -65,7 +65,7 @@ private:
     std::string error_;
     std::string selected_ = "mouse";  // the pointer the script's lines act as now
     std::string runnerSelected_ = "mouse";
-    std::map<int, Vec2> held_;        // fingers held outside the runner, at their screen points
+    std::map<int, Vec2> held_;  // fingers held outside the runner, at their screen points
     bool heldTwo_ = false;
     bool down_ = false;
 };

@@ -15,24 +15,32 @@ namespace bw::stuck {
 
 namespace {
 
-std::string seconds(float s) { return decimal(s); }
+std::string seconds(float s) {
+    return decimal(s);
+}
 
 class Prefix {
-public:
+  public:
     Prefix(Hand& hand, const Sight& sight, Random& random)
-        : hand_(hand), sight_(sight), random_(random), scene_(sight.scene() ? sight.scene()->name() : "") {}
+        : hand_(hand),
+          sight_(sight),
+          random_(random),
+          scene_(sight.scene() ? sight.scene()->name() : "") {}
 
     bool play(int gestures) {
         for (int i = 0; i < gestures && going(); ++i) {
             if (!gesture()) break;
-            if (going() && roll(10) < 7 && !line("wait " + seconds(random_.range(0.1f, 1.5f)))) return ok();
+            if (going() && roll(10) < 7 && !line("wait " + seconds(random_.range(0.1f, 1.5f))))
+                return ok();
         }
         return ok();
     }
 
-private:
+  private:
     // Still in the scene it started in, with the game running.
-    bool going() const { return !hand_.stopped() && sight_.scene() && sight_.scene()->name() == scene_; }
+    bool going() const {
+        return !hand_.stopped() && sight_.scene() && sight_.scene()->name() == scene_;
+    }
     // A line that did not play is a fault of the search, unless the game stopped or left.
     bool ok() const { return hand_.error().empty(); }
     // Plays a line; false when it failed or the game stopped or left the scene.
@@ -65,7 +73,8 @@ private:
         if (GameObject* o = s.object.get(); o && o->activeInHierarchy())
             if (auto* box = o->get<BoxCollider>())
                 if (auto again = sight_.spotOn(*box, &random_)) return *again;
-        return sight_.inView(s.world) ? sight_.spotAt(s.world) : sight_.spotAt(sight_.anywhere(random_));
+        return sight_.inView(s.world) ? sight_.spotAt(s.world)
+                                      : sight_.spotAt(sight_.anywhere(random_));
     }
 
     bool pointer() {
@@ -74,6 +83,8 @@ private:
         return hand_.selected() == want || line(want);
     }
 
+    // Each gesture returns false when the prefix cannot go on (the hand says why, if anything
+    // went wrong); it leaves every pointer up.
     bool gesture() {
         int r = roll(100);
         if (r < 22) return tap();
@@ -87,7 +98,10 @@ private:
 
     bool tap() { return pointer() && line("tap " + target().text); }
 
-    bool hold() { return pointer() && line("hold " + target().text + " " + seconds(random_.range(0.8f, 4.0f))); }
+    bool hold() {
+        return pointer() &&
+               line("hold " + target().text + " " + seconds(random_.range(0.8f, 4.0f)));
+    }
 
     bool back() { return line(roll(2) ? "back" : "back " + seconds(random_.range(0.05f, 0.6f))); }
 
@@ -100,11 +114,15 @@ private:
         GameObject* o = on.object.get();
         auto* box = o ? o->get<BoxCollider>() : nullptr;
         Vec3 off = sight_.anywhere(random_);
-        for (int i = 0; i < 20 && box && sight_.over(off, *box); ++i) off = sight_.anywhere(random_);
-        if (!line("move " + point(off) + (roll(3) ? " in " + seconds(random_.range(0.02f, 0.3f)) : ""))) return ok();
+        for (int i = 0; i < 20 && box && sight_.over(off, *box); ++i)
+            off = sight_.anywhere(random_);
+        if (!line("move " + point(off) +
+                  (roll(3) ? " in " + seconds(random_.range(0.02f, 0.3f)) : "")))
+            return ok();
         if (!line("wait " + seconds(random_.range(0.05f, 0.6f)))) return ok();
         Spot back = again(on);
-        if (!line("move " + point(back.world) + (roll(3) ? " in " + seconds(random_.range(0.02f, 0.3f)) : "")))
+        if (!line("move " + point(back.world) +
+                  (roll(3) ? " in " + seconds(random_.range(0.02f, 0.3f)) : "")))
             return ok();
         if (roll(2) && !line("wait " + seconds(random_.range(0.02f, 0.5f)))) return ok();
         if (!line("up")) return ok();
@@ -129,7 +147,8 @@ private:
         int jerks = roll(3) ? 1 : 2 + roll(3);
         for (int i = 0; i < jerks; ++i) {
             Vec3 to = roll(3) ? sight_.anywhere(random_, 10) : again(target()).world;
-            if (!line("move " + point(to) + " in " + seconds(random_.range(0.03f, 0.3f)))) return ok();
+            if (!line("move " + point(to) + " in " + seconds(random_.range(0.03f, 0.3f))))
+                return ok();
         }
         if (roll(2) && !hand_.frames(1 + roll(20))) return ok();
         return line("up");

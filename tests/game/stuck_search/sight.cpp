@@ -12,11 +12,17 @@
 
 namespace bw::stuck {
 
-Scene* Sight::scene() const { return engine_.scene(); }
+Scene* Sight::scene() const {
+    return engine_.scene();
+}
 
-Camera* Sight::camera() const { return scene() ? scene()->mainCamera() : nullptr; }
+Camera* Sight::camera() const {
+    return scene() ? scene()->mainCamera() : nullptr;
+}
 
-GameObject* Sight::find(const std::string& name) const { return scene() ? scene()->findAny(name) : nullptr; }
+GameObject* Sight::find(const std::string& name) const {
+    return scene() ? scene()->findAny(name) : nullptr;
+}
 
 bool Sight::inView(Vec3 world, float marginPixels) const {
     Camera* cam = camera();
@@ -44,7 +50,9 @@ Vec3 Sight::pointOf(const BoxCollider& box, float u, float v) const {
     return box.object().worldMatrix().transformPoint(local);
 }
 
-Spot Sight::spotAt(Vec3 world) const { return {{}, point(world), rounded(world)}; }
+Spot Sight::spotAt(Vec3 world) const {
+    return {{}, point(world), rounded(world)};
+}
 
 Spot Sight::spotAt(GameObject& object, Vec3 world) const {
     std::string name = scriptName(object.name());
@@ -64,8 +72,9 @@ Spot Sight::spotAt(GameObject& object, Vec3 world) const {
 
 std::optional<Spot> Sight::spotOn(const BoxCollider& box, Random* random) const {
     if (!box.live() || box.isTrigger) return std::nullopt;
-    static constexpr float kAround[][2] = {{0.5f, 0.5f}, {0.3f, 0.3f}, {0.7f, 0.3f}, {0.3f, 0.7f}, {0.7f, 0.7f},
-                                           {0.5f, 0.2f}, {0.5f, 0.8f}, {0.2f, 0.5f}, {0.8f, 0.5f}};
+    static constexpr float kAround[][2] = {{0.5f, 0.5f}, {0.3f, 0.3f}, {0.7f, 0.3f},
+                                           {0.3f, 0.7f}, {0.7f, 0.7f}, {0.5f, 0.2f},
+                                           {0.5f, 0.8f}, {0.2f, 0.5f}, {0.8f, 0.5f}};
     auto tryAt = [&](float u, float v) -> std::optional<Spot> {
         Spot s = spotAt(box.object(), pointOf(box, u, v));
         if (inView(s.world) && reaches(s.world, box)) return s;
@@ -83,7 +92,8 @@ std::optional<Spot> Sight::spotOn(const BoxCollider& box, Random* random) const 
 Vec3 Sight::anywhere(Random& random, float marginPixels) const {
     Camera* cam = camera();
     if (!cam) return {};
-    Vec2 s{random.range(marginPixels, kScreenWidth - marginPixels), random.range(marginPixels, kScreenHeight - marginPixels)};
+    Vec2 s{random.range(marginPixels, kScreenWidth - marginPixels),
+           random.range(marginPixels, kScreenHeight - marginPixels)};
     return rounded(cam->screenToWorld({s.x, s.y, 0}));
 }
 

@@ -25,12 +25,12 @@ namespace bw::stuck {
 // A place to press: its script position and the world point that the runner makes of it.
 struct Spot {
     ObjectRef object;  // what it lands on, if anything
-    std::string text;              // NAME, NAME+dx,dy or x,y
+    std::string text;  // NAME, NAME+dx,dy or x,y
     Vec3 world;
 };
 
 class Sight {
-public:
+  public:
     explicit Sight(Engine& engine) : engine_(engine) {}
 
     Scene* scene() const;
@@ -64,7 +64,7 @@ public:
     bool cameraMoving() const;
     GameObject* find(const std::string& name) const;
 
-private:
+  private:
     Engine& engine_;
 };
 
