@@ -138,26 +138,33 @@ std::string quotedScene(const std::string& scene) {
     return scene.find(' ') == std::string::npos ? scene : "\"" + scene + "\"";
 }
 
-// The probe as a script: the prefix, the completer's play, and the wait for the next scene that
-// fails where the stage is stuck. Its lines, counted as the runner counts them, come back in
-// `lines`.
-std::string writeScript(const std::string& scene, const Probe& p, int* lines = nullptr) {
+// The probe as a script: the prefix, the completer's play, and the wait for the next scene, which
+// fails where the stage is stuck. Its last line, counted as the runner counts lines, comes back
+// in `last`.
+std::string writeScript(const std::string& scene, const Probe& p, int* last = nullptr) {
+    const bool finished = p.outcome.end == Outcome::End::Next;
     std::filesystem::create_directories(BIKEWORKS_STUCK_DIR);
-    std::string path =
-        std::string(BIKEWORKS_STUCK_DIR) + "/" + scene + "-seed" + std::to_string(p.seed) + ".txt";
+    std::string path = std::string(BIKEWORKS_STUCK_DIR) + "/" + scene + "-seed" +
+                       std::to_string(p.seed) + (finished ? "-finished" : "") + ".txt";
     std::ofstream out(path);
-    out << "# " << scene << " cannot be finished after this start (seed " << p.seed
-        << "). Played again by\n"
+    out << "# " << scene << (finished ? " played to its next scene" : " cannot be finished")
+        << " after this start (seed " << p.seed << "). Played again by\n"
         << "#   bikeworks --headless --scene " << quotedScene(scene) << " --seed " << p.seed
         << " --script FILE\n";
     if (p.twoFingers) out << "# (its lines that hold two fingers at once need a runner that can)\n";
     out << "# ---- the prefix ----\n";
     for (auto& l : p.prefix) out << l << "\n";
     for (auto& l : p.play) out << l << "\n";
-    out << "wait-for scene " << quotedScene(nextScenes().at(scene).front()) << " 0\n";
-    if (lines)
-        *lines = static_cast<int>(4 + (p.twoFingers ? 1 : 0) + p.prefix.size() + p.play.size());
+    std::string next = finished ? p.outcome.scene : nextScenes().at(scene).front();
+    out << "wait-for scene " << quotedScene(next) << " 0\n";
+    if (last)
+        *last = static_cast<int>(4 + (p.twoFingers ? 1 : 0) + p.prefix.size() + p.play.size());
     return path;
+}
+
+test::ProgramRun replay(const std::string& scene, const Probe& p, const std::string& path) {
+    return test::runBikeworks("--assets '" BIKEWORKS_SOURCE_DIR "/assets' --scene '" + scene +
+                              "' --seed " + std::to_string(p.seed) + " --script '" + path + "'");
 }
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -166,7 +173,51 @@ std::string joined(const std::vector<std::string>& lines) {
     return s;
 }
 
-class StuckSearch : public testing::TestWithParam<std::string> {};
+class StuckSearch : public testing::TestWithParam<std::string> {
+  protected:
+    // A stuck probe: its script, played again for the first few, must fail at its last line (the
+    // wait for the next scene) and nowhere before.
+    void reportStuck(const std::string& scene, const Probe& p) {
+        int last = 0;
+        std::string path = writeScript(scene, p, &last);
+        std::string what = p.outcome.end == Outcome::End::Elsewhere
+                               ? "left for '" + p.outcome.scene + "'"
+                               : "stuck: " + p.outcome.why;
+        std::string played;
+        if (replays_++ < kReplays) {
+            auto r = replay(scene, p, path);
+            played = "\n  played again from the script: exit " + std::to_string(r.status) + ": " +
+                     r.tail(300);
+            bool same = r.status == 1 &&
+                        r.out.find(":" + std::to_string(last) + ": timed out") != std::string::npos;
+            bool fingers =
+                p.twoFingers && r.status == 2 && r.out.find("still down") != std::string::npos;
+            if (fingers) played += "  (this runner cannot hold two fingers at once)";
+            if (!same && !fingers)
+                ADD_FAILURE() << scene << " seed " << p.seed << ": the script " << path
+                              << " does not play the probe again";
+        }
+        ADD_FAILURE() << scene << " seed " << p.seed << " cannot be finished: " << what
+                      << "\n  the start that leaves it so:\n"
+                      << joined(p.prefix) << "  script: " << path << played;
+    }
+
+    // The first finished probe of a scene is played again from its script too, so the search is
+    // known to play what the runner plays also while nothing is stuck.
+    void checkFinished(const std::string& scene, const Probe& p) {
+        if (replayedFinished_ || p.twoFingers) return;
+        replayedFinished_ = true;
+        std::string path = writeScript(scene, p);
+        auto r = replay(scene, p, path);
+        EXPECT_EQ(r.status, 0) << scene << " seed " << p.seed << ": the search reached '"
+                               << p.outcome.scene << "', its script " << path << " does not:\n"
+                               << r.tail(500);
+    }
+
+  private:
+    size_t replays_ = 0;
+    bool replayedFinished_ = false;
+};
 
 TEST_P(StuckSearch, EveryStartCanBePlayedToTheNextScene) {
     const std::string scene = GetParam();
@@ -174,6 +225,7 @@ TEST_P(StuckSearch, EveryStartCanBePlayedToTheNextScene) {
         << "no next scene known for '" << scene << "' of assets/build.json";
     const uint64_t first = setting("BIKEWORKS_STUCK_FIRST_SEED", 1);
     const uint64_t seeds = setting("BIKEWORKS_STUCK_SEEDS", kSeeds);
+    const bool keep = std::getenv("BIKEWORKS_STUCK_KEEP") != nullptr;
     const FreshProcess& fresh = FreshProcess::state();
     Engine content;
     ASSERT_EQ(content.loadContent(BIKEWORKS_SOURCE_DIR "/assets"), "");
@@ -182,55 +234,28 @@ TEST_P(StuckSearch, EveryStartCanBePlayedToTheNextScene) {
     double game = 0;
     std::vector<uint64_t> stuckSeeds;
     int quits = 0;
-    size_t replays = 0;
     for (uint64_t seed = first; seed < first + seeds; ++seed) {
         fresh.restore();
         Probe p = probe(content, scene, seed);
         game += p.gameSeconds;
-        using E = Outcome::End;
-        if (std::getenv("BIKEWORKS_STUCK_KEEP")) writeScript(scene, p);
+        if (keep) writeScript(scene, p);
         switch (p.outcome.end) {
-            case E::Next:
+            case Outcome::End::Next:
+                checkFinished(scene, p);
                 break;
-            case E::Quit:
+            case Outcome::End::Quit:
                 ++quits;
                 break;
-            case E::SearchFault:
+            case Outcome::End::SearchFault:
                 ADD_FAILURE() << scene << " seed " << seed
                               << ": the search itself failed: " << p.outcome.why << "\n  after:\n"
                               << joined(p.prefix) << joined(p.play);
                 break;
-            case E::Elsewhere:
-            case E::Stuck: {
+            case Outcome::End::Elsewhere:
+            case Outcome::End::Stuck:
                 stuckSeeds.push_back(seed);
-                int last = 0;
-                std::string path = writeScript(scene, p, &last);
-                std::string what = p.outcome.end == E::Elsewhere
-                                       ? "left for '" + p.outcome.scene + "'"
-                                       : "stuck: " + p.outcome.why;
-                std::string replay;
-                if (replays++ < kReplays) {
-                    // A script that plays the probe again fails at its last line, the wait for the
-                    // next scene, and nowhere before.
-                    auto r = test::runBikeworks(
-                        "--assets '" BIKEWORKS_SOURCE_DIR "/assets' --scene '" + scene +
-                        "' --seed " + std::to_string(seed) + " --script '" + path + "'");
-                    replay = "\n  played again from the script: exit " + std::to_string(r.status) +
-                             ": " + r.tail(300);
-                    bool same = r.status == 1 && r.out.find(":" + std::to_string(last) +
-                                                            ": timed out") != std::string::npos;
-                    bool fingers = p.twoFingers && r.status == 2 &&
-                                   r.out.find("still down") != std::string::npos;
-                    if (fingers) replay += "  (this runner cannot hold two fingers at once)";
-                    if (!same && !fingers)
-                        ADD_FAILURE() << scene << " seed " << seed << ": the script " << path
-                                      << " does not play the probe again";
-                }
-                ADD_FAILURE() << scene << " seed " << seed << " cannot be finished: " << what
-                              << "\n  the start that leaves it so:\n"
-                              << joined(p.prefix) << "  script: " << path << replay;
+                reportStuck(scene, p);
                 break;
-            }
         }
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
