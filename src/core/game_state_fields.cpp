@@ -39,6 +39,12 @@ std::optional<StateField> stateField(std::string_view name) {
     return it->second;
 }
 
+std::vector<std::string> stateFieldNames() {
+    std::vector<std::string> names;
+    for (auto& [name, field] : fields()) names.push_back(name);
+    return names;
+}
+
 void registerStateField(std::string name, StateField field) { fields()[std::move(name)] = std::move(field); }
 
 StateField intField(std::function<int&()> value) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bw {
 
@@ -15,6 +16,8 @@ struct StateField {
 
 // "HammerCount" for a game state field, "S1MoltenMetal.CountFire" for a class-wide counter.
 std::optional<StateField> stateField(std::string_view name);
+// Every field's name, in name order.
+std::vector<std::string> stateFieldNames();
 // Classes register their class-wide counters here.
 void registerStateField(std::string name, StateField field);
 

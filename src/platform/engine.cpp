@@ -36,9 +36,7 @@ std::string Engine::loadContent(const std::string& assetsDir) {
     std::error_code ec;  // a name too long for the system is no folder either, not a crash
     if (!fs::is_directory(assetsDir, ec)) return assetsDir + ": no such content folder";
     if (auto e = build_.load(assetsDir + "/build.json"); !e.empty()) return e;
-    ads_.setLoadSeconds(build_.adLoadSeconds);
-    video_.setSupported(build_.videoSupported);
-    video_.setReady(build_.videoReady);
+    applyBuildSettings();
     if (auto e = sprites_.load(assetsDir + "/sprites"); !e.empty()) return e;
     if (auto e = sounds_.load(assetsDir + "/sounds"); !e.empty()) return e;
     library_.setFolder(assetsDir + "/scenes");
@@ -52,6 +50,20 @@ std::string Engine::loadContent(const std::string& assetsDir) {
         library_.keep(name, std::move(file));
     }
     return {};
+}
+
+void Engine::applyBuildSettings() {
+    ads_.setLoadSeconds(build_.adLoadSeconds);
+    video_.setSupported(build_.videoSupported);
+    video_.setReady(build_.videoReady);
+}
+
+void Engine::useContentOf(const Engine& loaded) {
+    build_ = loaded.build_;
+    applyBuildSettings();
+    sprites_ = loaded.sprites_;
+    sounds_ = loaded.sounds_;
+    library_ = loaded.library_;
 }
 
 void Engine::requestScene(std::string_view name) {

@@ -42,6 +42,9 @@ public:
     // Reads build.json, the sprite catalogue and the sound bank of a content folder, and checks
     // every scene of the build's list. Returns an error text, or empty.
     std::string loadContent(const std::string& assetsDir);
+    // Takes the content that another engine has loaded and checked, as loading it again would
+    // give it, without the work: for tests that make many engines of one content folder.
+    void useContentOf(const Engine& loaded);
 
     // Scenes. A request takes effect at the start of the next frame; a name the build does not
     // have writes one error line and keeps the current scene.
@@ -89,6 +92,7 @@ public:
 
 private:
     void updateClocks();
+    void applyBuildSettings();
     void swapScene(std::unique_ptr<Scene> next);
 
     Trace trace_;

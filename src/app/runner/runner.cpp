@@ -402,11 +402,17 @@ void Runner::step(const Command& c) {
 
 RunResult Runner::run(const std::vector<Command>& commands, const std::string& scriptName) {
     script_ = scriptName;
+    return play(commands, true);
+}
+
+RunResult Runner::resume(const std::vector<Command>& commands) { return play(commands, false); }
+
+RunResult Runner::play(const std::vector<Command>& commands, bool first) {
     size_t i = 0;
     try {
-        frame();  // the first frame loads the start scene
+        if (first) frame();  // the first frame loads the start scene
         for (; i < commands.size(); ++i) step(commands[i]);
-        releaseAll();
+        if (first) releaseAll();
     } catch (const Stop& s) {
         return {s.status, s.message};
     } catch (const Halt&) {

@@ -36,6 +36,11 @@ public:
     // Stop after this much game time, whatever the script still holds.
     void setTimeLimit(std::optional<double> seconds) { limit_ = seconds; }
     RunResult run(const std::vector<Command>& commands, const std::string& scriptName);
+    // Plays more commands after `run`, from where it left the game and the pointer, for a driver
+    // that picks each next command from what the scene shows. Nothing is released at the end.
+    RunResult resume(const std::vector<Command>& commands);
+    // The game quit or the time limit ran out: no command plays any more.
+    bool stopped() const { return stopped_; }
     // Runs frames until the time limit (no script).
     RunResult idle();
     // Told after every frame how long the engine took for it, in seconds of wall time.
@@ -46,6 +51,7 @@ private:
         int status;
         std::string message;
     };
+    RunResult play(const std::vector<Command>& commands, bool first);
     void frame();
     void step(const Command& c);
     void frames(int n);
