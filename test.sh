@@ -8,12 +8,12 @@ cd "$(dirname "$0")"
 
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBIKEWORKS_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 if [ "${BIKEWORKS_SKIP_SANITIZE:-0}" != "1" ]; then
-  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBIKEWORKS_SANITIZE=ON -DBIKEWORKS_BENCH=OFF
+  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBIKEWORKS_SANITIZE=ON -DBIKEWORKS_BENCH=OFF -DBIKEWORKS_WERROR=ON
   cmake --build build-sanitize -j "$jobs"
   ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
@@ -23,7 +23,7 @@ fi
 
 # A short fuzz run of the two readers of outside input (scene files, scripts), with clang's libFuzzer.
 if [ "${BIKEWORKS_SKIP_FUZZ:-0}" != "1" ]; then
-  CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBIKEWORKS_FUZZ=ON \
+  CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBIKEWORKS_FUZZ=ON -DBIKEWORKS_WERROR=ON \
     -DBIKEWORKS_APP=OFF -DBIKEWORKS_BENCH=OFF "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined"
   cmake --build build-fuzz -j "$jobs" --target scene_loader_fuzz script_parser_fuzz
   for target in scene_loader script_parser; do
