@@ -8,6 +8,7 @@
 
 #include "core/game_state_fields.h"
 #include "platform/engine.h"
+#include "runner/assets_folder.h"
 #include "runner/options.h"
 #include "runner/runner.h"
 #include "runner/script.h"
@@ -18,10 +19,15 @@
 
 namespace {
 
-std::string assetsFolder(const bw::runner::Options& o) {
-    if (!o.assetsDir.empty()) return o.assetsDir;
-    if (const char* env = std::getenv("BIKEWORKS_ASSETS"); env && *env) return env;
-    return BIKEWORKS_DEFAULT_ASSETS;
+bw::runner::AssetsChoice assetsFolder(const bw::runner::Options& o) {
+    bw::runner::AssetsPlaces places;
+    places.option = o.assetsDir;
+    if (const char* env = std::getenv("BIKEWORKS_ASSETS")) places.environment = env;
+    places.program = bw::runner::runningProgram();
+    places.buildFolder = BIKEWORKS_BUILD_FOLDER;
+    places.installed = BIKEWORKS_INSTALLED_ASSETS;
+    places.sourceTree = BIKEWORKS_SOURCE_ASSETS;
+    return bw::runner::findAssets(places);
 }
 
 int runHeadless(bw::Engine& engine, const bw::runner::Options& o, const std::string& assets) {
@@ -69,6 +75,10 @@ int main(int argc, char** argv) {
         std::cout << bw::runner::usageText();
         return 0;
     }
+    if (o.version) {
+        std::cout << "bikeworks " BIKEWORKS_VERSION "\n";
+        return 0;
+    }
 
     bw::Engine engine({1.0 / o.fps, o.seed});
     std::ofstream traceFile;
@@ -84,7 +94,14 @@ int main(int argc, char** argv) {
     }
     engine.log().setEcho(!o.headless);
 
-    std::string assets = assetsFolder(o);
+    const auto found = assetsFolder(o);
+    if (!found.error.empty()) {
+        std::cerr << "bikeworks: " << found.error << "\n";
+        return 2;
+    }
+    const std::string& assets = found.folder;
+    if (o.verbose) std::cerr << "bikeworks: content from " << assets << " (" << found.from << ")\n";
+    engine.trace().event("assets", {{"folder", assets}, {"from", found.from}});
     if (auto e = engine.loadContent(assets); !e.empty()) {
         std::cerr << "bikeworks: " << e << "\n";
         return 2;
