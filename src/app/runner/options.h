@@ -22,7 +22,7 @@ struct Options {
     bool version = false;
     bool headless = false;
     std::string scene = "MainMenu";  // checked against the build's scene list when loading
-    std::string assetsDir;           // empty: the built-in content folder
+    std::string assetsDir;           // empty: looked for (runner/assets_folder.h)
     std::string scriptPath;
     bool autoplay = false;
     std::optional<double> seconds;  // stop after this much game time
