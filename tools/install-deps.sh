@@ -9,6 +9,7 @@ packages=(
   libtweeny-dev
   clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core
+  dpkg-dev file librsvg2-bin desktop-file-utils appstream
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include "core/game_state_fields.h"
 #include "platform/content_file.h"
 #include "platform/engine.h"
+#include "runner/assets_folder.h"
 #include "runner/options.h"
 #include "runner/output_paths.h"
 #include "runner/runner.h"
@@ -22,10 +23,15 @@
 
 namespace {
 
-std::string assetsFolder(const bw::runner::Options& o) {
-    if (!o.assetsDir.empty()) return o.assetsDir;
-    if (const char* env = std::getenv("BIKEWORKS_ASSETS"); env && *env) return env;
-    return BIKEWORKS_DEFAULT_ASSETS;
+bw::runner::AssetsChoice assetsFolder(const bw::runner::Options& o) {
+    bw::runner::AssetsPlaces places;
+    places.option = o.assetsDir;
+    if (const char* env = std::getenv("BIKEWORKS_ASSETS")) places.environment = env;
+    places.program = bw::runner::runningProgram();
+    places.buildFolder = BIKEWORKS_BUILD_FOLDER;
+    places.installed = BIKEWORKS_INSTALLED_ASSETS;
+    places.sourceTree = BIKEWORKS_SOURCE_ASSETS;
+    return bw::runner::findAssets(places);
 }
 
 // The script the run plays (none for a plain timed run): read before the trace is opened.
@@ -94,6 +100,10 @@ int main(int argc, char** argv) {
         std::cout << bw::runner::usageText();
         return 0;
     }
+    if (o.version) {
+        std::cout << "bikeworks " BIKEWORKS_VERSION "\n";
+        return 0;
+    }
 
     if (!o.screenshotsDir.empty()) {
         if (auto why = bw::runner::whyFolderCannotBeMade(o.screenshotsDir); !why.empty()) {
@@ -102,7 +112,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    std::string assets = assetsFolder(o);
+    const auto found = assetsFolder(o);
+    if (!found.error.empty()) {
+        std::cerr << "bikeworks: " << found.error << "\n";
+        return 2;
+    }
+    const std::string& assets = found.folder;
+    if (o.verbose) std::cerr << "bikeworks: content from " << assets << " (" << found.from << ")\n";
     std::string scriptPath;
     std::vector<bw::runner::Command> commands;
     if (o.headless) {
@@ -157,6 +173,7 @@ int main(int argc, char** argv) {
         }
         engine.trace().setStream(&traceFile);
     }
+    engine.trace().event("assets", {{"folder", assets}, {"from", found.from}});
     engine.requestScene(o.scene);
 
     int status = 2;

@@ -37,7 +37,6 @@ TEST_F(BlinkTest, BlinksWithAFreshRandomTimeForEachPhaseFromTheScenesStart) {
     w.finish();
     w.step();
     EXPECT_EQ(view->color, (Color{1, 1, 1, 0})) << "invisible from the scene's start";
-    int phases = 0;
     float lowest = 10, highest = -1;
     for (int cycle = 0; cycle < 60; ++cycle) {
         float hidden = blink->time;
@@ -53,7 +52,6 @@ TEST_F(BlinkTest, BlinksWithAFreshRandomTimeForEachPhaseFromTheScenesStart) {
         ASSERT_EQ(n, framesFor(shown)) << "cycle " << cycle;
         lowest = std::min({lowest, hidden, shown});
         highest = std::max(highest, shown);
-        phases += 2;
     }
     EXPECT_GT(highest, 1.0f) << "the shown phase draws from 0 to 1.5";
     EXPECT_LT(lowest, 0.1f);

@@ -118,7 +118,9 @@ const std::vector<OptionDef>& optionTable() {
              return true;
          }},
         {"--no-ads", "", false, [](Options& o, std::string_view) { return o.noAds = true; }},
+        {"--verbose", "", false, [](Options& o, std::string_view) { return o.verbose = true; }},
         {"--help", "", false, [](Options& o, std::string_view) { return o.help = true; }},
+        {"--version", "", false, [](Options& o, std::string_view) { return o.version = true; }},
     };
     return kOptions;
 }
@@ -191,7 +193,7 @@ ParseOptionsResult parseOptions(const std::vector<std::string>& args) {
         if (!def->apply(result.options, value))
             return failWith(std::string(name) + " needs " + std::string(def->needs) + ", got '" +
                             std::string(value) + "'");
-        if (result.options.help) return result;
+        if (result.options.help || result.options.version) return result;
     }
     if (!result.options.headless && !headlessOnly.empty())
         return failWith(std::string(headlessOnly.front()) + " works only with --headless");
@@ -209,13 +211,16 @@ ParseOptionsResult parseOptions(int argc, const char* const* argv) {
 std::string usageText() {
     return R"(usage: bikeworks [--scene NAME] [--seed N] [--trace FILE] [--no-ads]
        bikeworks --headless [options]
+       bikeworks --version
 
   --scene NAME         start in this scene (default MainMenu)
   --seed N             seed of the game's random numbers (default 1)
   --trace FILE         write the trace as JSON lines; - for standard output
   --no-ads             draw no ads (they are still traced)
-  --assets DIR         load the content from DIR
+  --assets DIR         load the content from DIR, not the installed one
+  --verbose            say which content folder was used, and how it was found
   --help, -h           show this text
+  --version            show the version
 
 headless only:
   --headless           run with no window and no sound

@@ -19,9 +19,10 @@ struct StateAssignment {
 
 struct Options {
     bool help = false;
+    bool version = false;
     bool headless = false;
     std::string scene = "MainMenu";  // checked against the build's scene list when loading
-    std::string assetsDir;           // empty: the built-in content folder
+    std::string assetsDir;           // empty: looked for (runner/assets_folder.h)
     std::string scriptPath;
     bool autoplay = false;
     std::optional<double> seconds;  // stop after this much game time
@@ -32,6 +33,7 @@ struct Options {
     std::vector<StateAssignment> state;  // in the order given
     std::optional<VideoMode> video;
     bool noAds = false;
+    bool verbose = false;  // say on standard error what the launch chose (the content folder)
     friend bool operator==(const Options&, const Options&) = default;
 };
 
@@ -42,7 +44,7 @@ struct ParseOptionsResult {
 };
 
 // `argv[0]` is the program and is skipped. Values go as `--opt VALUE` or `--opt=VALUE`.
-// `--help` (or `-h`) stops the parse and succeeds with `help` set.
+// `--help` (or `-h`) and `--version` stop the parse and succeed with `help` or `version` set.
 ParseOptionsResult parseOptions(int argc, const char* const* argv);
 // The arguments without the program name.
 ParseOptionsResult parseOptions(const std::vector<std::string>& args);

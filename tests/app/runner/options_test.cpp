@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <ostream>
+#include <regex>
+#include <sstream>
 
 // g++ 12 warns when designated initializers leave members at their defaults, which is the point.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -20,7 +23,8 @@ void PrintTo(const Options& o, std::ostream* os) {
     *os << " seed " << o.seed << " fps " << o.fps << " trace '" << o.tracePath << "' screenshots '"
         << o.screenshotsDir << "' state";
     for (const auto& s : o.state) *os << ' ' << s.field << '=' << s.value;
-    *os << " video " << (o.video ? static_cast<int>(*o.video) : -1) << " no-ads " << o.noAds << '}';
+    *os << " video " << (o.video ? static_cast<int>(*o.video) : -1) << " no-ads " << o.noAds
+        << " version " << o.version << " verbose " << o.verbose << '}';
 }
 
 namespace {
@@ -65,8 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                   .video = VideoMode::Unsupported}},
         GoodArgs{{"--headless", "--state", "Title=a=b"},
                  {.headless = true, .state = {{"Title", "a=b"}}}},
-        // Help wins over anything after it.
-        GoodArgs{{"--help", "--sceen"}, {.help = true}}, GoodArgs{{"-h"}, {.help = true}}));
+        GoodArgs{{"--verbose", "--scene", "Sceene-2"}, {.scene = "Sceene-2", .verbose = true}},
+        // Help and the version win over anything after them.
+        GoodArgs{{"--help", "--sceen"}, {.help = true}}, GoodArgs{{"-h"}, {.help = true}},
+        GoodArgs{{"--verbose", "--version", "--script"}, {.version = true, .verbose = true}}));
 
 struct BadArgs {
     std::vector<std::string> args;
@@ -129,8 +135,23 @@ TEST(Options, UsageNamesEveryOption) {
     std::string usage = usageText();
     for (const char* option :
          {"--headless", "--scene", "--assets", "--script", "--autoplay", "--seconds", "--seed",
-          "--fps", "--trace", "--screenshots", "--state", "--video", "--no-ads", "--help"})
+          "--fps", "--trace", "--screenshots", "--state", "--video", "--no-ads", "--verbose",
+          "--help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+TEST(Options, ManPageNamesEveryOptionOfTheUsage) {
+    std::ifstream in(BIKEWORKS_SOURCE_DIR "/dist/bikeworks.6.in");
+    ASSERT_TRUE(in) << "no man page";
+    std::stringstream text;
+    text << in.rdbuf();
+    // roff writes a hyphen as \-.
+    std::string page = std::regex_replace(text.str(), std::regex(R"(\\-)"), "-");
+    std::string usage = usageText();
+    std::regex option("--[a-z-]+");
+    for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option);
+         it != std::sregex_iterator(); ++it)
+        EXPECT_NE(page.find(it->str()), std::string::npos) << it->str();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The headless runner as a program: exit status and messages, on the small scene chain.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "support/run_binary.h"
@@ -64,6 +65,40 @@ TEST(RunnerBinary, BadSceneFileStopsTheLaunchWithItsPath) {
     EXPECT_NE(r.out.find("Sceene-4.json: objects[2] (nextBtn).components[0] (SpriteView).sortingOrder"),
               std::string::npos)
         << r.out;
+}
+
+TEST(RunnerBinary, VersionIsTheProjectsVersion) {
+    ProgramRun r = runBikeworks("--version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "bikeworks " BIKEWORKS_VERSION "\n");
+}
+
+// The content folder each way of giving it leads to, as --verbose and the trace name it.
+TEST(RunnerBinary, NamesTheContentFolderItChose) {
+    const std::string source = BIKEWORKS_SOURCE_DIR "/assets";
+    const std::string chain = kFixtures + "/chain";
+    struct Case {
+        const char* environment;  // nullptr: unset
+        std::string args;
+        std::string folder;
+        std::string from;
+    };
+    for (const Case& c : {Case{nullptr, "", source, "the source tree of this build"},
+                          Case{"", "", source, "the source tree of this build"},
+                          Case{chain.c_str(), "", chain, "BIKEWORKS_ASSETS"},
+                          Case{source.c_str(), kChain, chain, "--assets"}}) {
+        if (c.environment)
+            setenv("BIKEWORKS_ASSETS", c.environment, 1);
+        else
+            unsetenv("BIKEWORKS_ASSETS");
+        ProgramRun r = runBikeworks(c.args + "--seconds 0 --verbose --trace -");
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find("bikeworks: content from " + c.folder + " (" + c.from + ")\n"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find(R"("folder":")" + c.folder + R"(")"), std::string::npos) << r.out;
+    }
+    unsetenv("BIKEWORKS_ASSETS");
 }
 
 TEST(RunnerBinary, BadArgumentsExitTwo) {
