@@ -114,7 +114,7 @@ TEST_F(MainMenu, ButtonsFlyInAndTheLightsBlinkOnceRateUsHasArrived) {
         std::optional<float> rateUsAngle;
     };
     for (const Sample& s :
-         {Sample{4.25, false}, Sample{4.35, true}, Sample{4.75, true}, Sample{4.85, false},
+         {Sample{4.25, false, {}}, Sample{4.35, true, {}}, Sample{4.75, true, {}}, Sample{4.85, false, {}},
           Sample{5.15, false, 311.4f}, Sample{5.25, true, 321.4f}, Sample{5.75, false, 347.8f}}) {
         runTo(s.t);
         for (int i = 1; i <= 4; ++i)
