@@ -82,7 +82,11 @@ int main(int argc, char** argv) {
         }
         engine.trace().setStream(&traceFile);
     }
-    engine.log().setEcho(!o.headless);
+    // The desktop prints its errors; the runner reports through its exit status and messages.
+    if (o.verbose)
+        engine.log().setEcho(bw::LogEcho::All);
+    else if (!o.headless)
+        engine.log().setEcho(bw::LogEcho::Errors);
 
     std::string assets = assetsFolder(o);
     if (auto e = engine.loadContent(assets); !e.empty()) {

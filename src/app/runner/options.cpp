@@ -118,6 +118,7 @@ const std::vector<OptionDef>& optionTable() {
              return true;
          }},
         {"--no-ads", "", false, [](Options& o, std::string_view) { return o.noAds = true; }},
+        {"--verbose", "", false, [](Options& o, std::string_view) { return o.verbose = true; }},
         {"--help", "", false, [](Options& o, std::string_view) { return o.help = true; }},
     };
     return kOptions;
@@ -207,13 +208,14 @@ ParseOptionsResult parseOptions(int argc, const char* const* argv) {
 }
 
 std::string usageText() {
-    return R"(usage: bikeworks [--scene NAME] [--seed N] [--trace FILE] [--no-ads]
+    return R"(usage: bikeworks [--scene NAME] [--seed N] [--trace FILE] [--no-ads] [--verbose]
        bikeworks --headless [options]
 
   --scene NAME         start in this scene (default MainMenu)
   --seed N             seed of the game's random numbers (default 1)
   --trace FILE         write the trace as JSON lines; - for standard output
   --no-ads             draw no ads (they are still traced)
+  --verbose            print every log line on the terminal (the game prints its errors only)
   --assets DIR         load the content from DIR
   --help, -h           show this text
 

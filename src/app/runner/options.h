@@ -32,6 +32,7 @@ struct Options {
     std::vector<StateAssignment> state;  // in the order given
     std::optional<VideoMode> video;
     bool noAds = false;
+    bool verbose = false;  // every log line on the terminal, not only errors
     friend bool operator==(const Options&, const Options&) = default;
 };
 

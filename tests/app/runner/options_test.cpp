@@ -20,7 +20,8 @@ void PrintTo(const Options& o, std::ostream* os) {
     *os << " seed " << o.seed << " fps " << o.fps << " trace '" << o.tracePath << "' screenshots '"
         << o.screenshotsDir << "' state";
     for (const auto& s : o.state) *os << ' ' << s.field << '=' << s.value;
-    *os << " video " << (o.video ? static_cast<int>(*o.video) : -1) << " no-ads " << o.noAds << '}';
+    *os << " video " << (o.video ? static_cast<int>(*o.video) : -1) << " no-ads " << o.noAds
+        << " verbose " << o.verbose << '}';
 }
 
 namespace {
@@ -44,6 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodArgs{{}, {}},
         GoodArgs{{"--no-ads", "--trace=run.jsonl", "--scene", "Sceene-1", "--seed", "7"},
                  {.scene = "Sceene-1", .seed = 7, .tracePath = "run.jsonl", .noAds = true}},
+        GoodArgs{{"--verbose"}, {.verbose = true}},
+        GoodArgs{{"--headless", "--verbose"}, {.headless = true, .verbose = true}},
         GoodArgs{{"--headless", "--seed=42", "--fps", "30", "--trace", "-"},
                  {.headless = true, .seed = 42, .fps = 30, .tracePath = "-"}},
         GoodArgs{{"--headless", "--script=walk.txt", "--seconds", "2.5", "--screenshots", "shots",
@@ -127,9 +130,9 @@ TEST(Options, ArgvSkipsProgramName) {
 
 TEST(Options, UsageNamesEveryOption) {
     std::string usage = usageText();
-    for (const char* option :
-         {"--headless", "--scene", "--assets", "--script", "--autoplay", "--seconds", "--seed",
-          "--fps", "--trace", "--screenshots", "--state", "--video", "--no-ads", "--help"})
+    for (const char* option : {"--headless", "--scene", "--assets", "--script", "--autoplay",
+                               "--seconds", "--seed", "--fps", "--trace", "--screenshots",
+                               "--state", "--video", "--no-ads", "--verbose", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
