@@ -108,7 +108,8 @@ std::string readFile(const fs::path& p) {
     return s.str();
 }
 
-// A private X server with no window manager, and a connection to it.
+// A private X server with no window manager, and a connection to it. Its screen is 16:10, so
+// a full-screen frame has bars.
 struct Xvfb {
     Child server;
     std::string display;  // ":N"
@@ -124,7 +125,7 @@ struct Xvfb {
         }
         // -displayfd: the server picks a free display and writes its number there when ready.
         start(server,
-              {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x720x24",
+              {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x800x24",
                "-nolisten", "tcp", "-noreset"},
               {}, dir / "xvfb.out", dir / "xvfb.err", fds[1]);
         close(fds[1]);
@@ -282,6 +283,117 @@ TEST_F(DesktopWindow, TheTraceIsOnDiskWhileTheGamePlaysAndTheTerminalGetsErrorsO
             EXPECT_NE(terminal.find(info), std::string::npos) << terminal;
         else
             EXPECT_EQ(terminal, "") << "only error lines belong on the terminal";
+    }
+}
+
+// The render fixture drawn off screen at a size, with no ads: what the window should show.
+Image expectedPicture(int width, int height) {
+    Engine engine;
+    Image img;
+    if (!engine.loadContent(kRenderFixture).empty() || !engine.loadSceneNow("RenderTest").empty())
+        return img;
+    OffscreenOptions o;
+    o.width = width;
+    o.height = height;
+    OffscreenRenderer renderer(engine, o);
+    for (int i = 0; i < 40; ++i) engine.frame();
+    if (!renderer.draw().empty()) return img;
+    img.width = width;
+    img.height = height;
+    img.pixels.assign(renderer.pixels(), renderer.pixels() + static_cast<size_t>(width) * height);
+    return img;
+}
+
+// How far a window's picture is from the expected one: the share of 16-pixel blocks whose mean
+// colour differs by more than a little (the window may draw through another renderer, so edges
+// differ; a picture drawn at the wrong size or place differs nearly everywhere). The particles'
+// corner of the view is left out: they move.
+double differingBlocks(const Image& shown, const Image& expected) {
+    if (shown.width != expected.width || shown.height != expected.height) return 1;
+    Layout l = computeLayout(static_cast<float>(shown.width), static_cast<float>(shown.height),
+                             std::nullopt);
+    Vec2 a = l.toWindow({640 + 2.6f * 100, 360 + 0.6f * 100});
+    Vec2 b = l.toWindow({640 + 6.4f * 100, 360 - 3.6f * 100});
+    PixelRect particles{a.x, a.y, b.x - a.x, b.y - a.y};
+    constexpr int kBlock = 16;
+    int blocks = 0, differing = 0;
+    for (int by = 0; by + kBlock <= shown.height; by += kBlock)
+        for (int bx = 0; bx + kBlock <= shown.width; bx += kBlock) {
+            PixelRect block{static_cast<float>(bx), static_cast<float>(by), kBlock, kBlock};
+            if (block.x < particles.x + particles.w && block.x + kBlock > particles.x &&
+                block.y < particles.y + particles.h && block.y + kBlock > particles.y)
+                continue;
+            long sum[2][3] = {};
+            for (int y = by; y < by + kBlock; ++y)
+                for (int x = bx; x < bx + kBlock; ++x)
+                    for (int k = 0; k < 3; ++k) {
+                        size_t i = static_cast<size_t>(y) * shown.width + x;
+                        sum[0][k] += (shown.pixels[i] >> (16 - 8 * k)) & 0xff;
+                        sum[1][k] += (expected.pixels[i] >> (16 - 8 * k)) & 0xff;
+                    }
+            ++blocks;
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(sum[0][k] - sum[1][k]) > 12L * kBlock * kBlock) {
+                    ++differing;
+                    break;
+                }
+        }
+    return blocks ? static_cast<double>(differing) / blocks : 1;
+}
+
+// From an 800 x 450 window, F11 and F11 again, then the same from a window of another shape:
+// each time the picture fills the window as it now is, letter-boxed, whatever the display made of
+// the request (with no window manager, nobody obeys a full-screen request but the game itself).
+TEST_F(DesktopWindow, F11KeepsTheFrameFillingTheWindow) {
+    WindowedGame g(*xvfb, dir, {"--assets", kRenderFixture, "--scene", "RenderTest", "--no-ads"});
+    ASSERT_TRUE(g.window) << g.stderrText();
+    const Window w = *g.window;
+    struct Step {
+        const char* what;
+        int width = 0, height = 0;  // a resize of the window, or F11
+        bool full = false;          // the window then covers the display
+    } steps[] = {{"the window made 800 x 450", 800, 450},
+                 {"after F11", 0, 0, true},
+                 {"after a second F11"},
+                 {"the window made 700 x 500", 700, 500},
+                 {"after F11 from 700 x 500", 0, 0, true},
+                 {"after a second F11 from 700 x 500"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.width) {
+            xvfb->resize(w, step.width, step.height);
+        } else {
+            xvfb->pressKey(w, XK_F11);
+            // A wrong picture stays wrong: give the game time to take the key and draw.
+            std::this_thread::sleep_for(1s);
+        }
+        Image shown, expected;
+        double off = 1;
+        // The game takes a few frames to see a new size; the picture must settle on it.
+        waitFor(
+            [&] {
+                auto [width, height] = xvfb->sizeOf(w);
+                if (expected.width != width || expected.height != height)
+                    expected = expectedPicture(width, height);
+                shown = xvfb->capture(w);
+                off = differingBlocks(shown, expected);
+                return off < 0.03;
+            },
+            10s);
+        if (off >= 0.03) {
+            fs::path picture = dir / (std::string(step.what) + ".png");
+            writePngRgb(picture.string(), shown.pixels.data(), shown.width, shown.height,
+                        shown.width);
+            ADD_FAILURE() << static_cast<int>(off * 100) << "% of the " << shown.width << " x "
+                          << shown.height << " window differs from the scene drawn at that size; "
+                          << "the window showed " << picture;
+        }
+        if (step.full) {
+            EXPECT_EQ(xvfb->sizeOf(w), std::make_pair(1280, 800));
+        }
+        if (const char* keep = std::getenv("BIKEWORKS_WINDOW_SHOTS"))
+            writePngRgb((fs::path(keep) / (std::string(step.what) + ".png")).string(),
+                        shown.pixels.data(), shown.width, shown.height, shown.width);
     }
 }
 
