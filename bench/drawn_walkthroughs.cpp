@@ -2,9 +2,10 @@
 // window draws them without an accelerated renderer: per scene, the drawing time per frame
 // (median, 99th percentile, worst) and what the sprite textures spent rasterising and turning.
 //
-//   build/bench/drawn_walkthroughs [--exact] [SCENE...]   (default: Sceene-1 Sceene-2 "Final
-//   Scene")
+//   build/bench/drawn_walkthroughs [--exact] [SCENE...]
 //
+// The default scenes are Sceene-1, Sceene-2 and "Final Scene"; "chain" plays the whole game from
+// the menu, as --autoplay does.
 // --exact draws with no rasterising budget, as screenshots do; otherwise the window's budget holds.
 #include <algorithm>
 #include <chrono>
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", e.c_str());
             return 2;
         }
-        engine.requestScene(scene);
+        engine.requestScene(scene == "chain" ? "MainMenu" : scene);
         bw::desktop::OffscreenOptions options;
         options.rasterBudgetMs = exact ? -1 : bw::desktop::kWindowRasterBudgetMs;
         bw::desktop::OffscreenRenderer renderer(engine, options);
