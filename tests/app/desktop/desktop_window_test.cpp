@@ -108,6 +108,12 @@ std::string readFile(const fs::path& p) {
     return s.str();
 }
 
+// Windows come and go while the game starts (SDL makes and drops some of its own): a request
+// about one that is gone fails, and the caller looks again, where Xlib would end the process.
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 // A private X server with no window manager, and a connection to it. Its screen is 16:10, so
 // a full-screen frame has bars.
 struct Xvfb {
@@ -138,6 +144,7 @@ struct Xvfb {
             return;
         }
         display = ":" + number;
+        XSetErrorHandler(ignoreXError);
         x = XOpenDisplay(display.c_str());
         if (!x) error = "cannot connect to Xvfb on " + display;
     }
@@ -208,20 +215,30 @@ struct Xvfb {
     }
 };
 
-// The game's window on the display, run from its own folder of outputs.
+// The game's window on the display, run from its own folder of outputs, once its first frame is
+// on screen (SDL may make its window anew for the renderer before that). The game writes its
+// trace to `trace`.
 struct WindowedGame {
     Xvfb& xvfb;
     Child game;
     fs::path dir;
     std::optional<Window> window;
+    bool shown = false;  // the trace has the first frame
 
-    WindowedGame(Xvfb& server, const fs::path& folder, std::vector<std::string> args)
+    WindowedGame(Xvfb& server, const fs::path& folder, const fs::path& trace,
+                 std::vector<std::string> args)
         : xvfb(server), dir(folder) {
-        args.insert(args.begin(), BIKEWORKS_BINARY);
+        args.insert(args.begin(), {BIKEWORKS_BINARY, "--trace", trace.string()});
         start(game, args, {{"DISPLAY", xvfb.display}, {"SDL_AUDIODRIVER", "dummy"}},
               dir / "game.out", dir / "game.err");
-        waitFor([&] { return (window = xvfb.windowOf(game.pid)).has_value() || !game.running(); },
-                20s);
+        shown = waitFor(
+                    [&] {
+                        return readFile(trace).find("\"firstFrame\"") != std::string::npos ||
+                               !game.running();
+                    },
+                    20s) &&
+                game.running();
+        if (shown) window = xvfb.windowOf(game.pid);
     }
     std::string stderrText() const { return readFile(dir / "game.err"); }
 };
@@ -255,16 +272,14 @@ TEST_F(DesktopWindow, TheTraceIsOnDiskWhileTheGamePlaysAndTheTerminalGetsErrorsO
     for (bool verbose : {false, true}) {
         SCOPED_TRACE(verbose ? "--verbose" : "plain");
         fs::path trace = dir / (verbose ? "verbose.jsonl" : "plain.jsonl");
-        std::vector<std::string> args = {"--scene", "Sceene-1", "--trace", trace.string()};
+        std::vector<std::string> args = {"--scene", "Sceene-1"};
         if (verbose) args.push_back("--verbose");
-        WindowedGame g(*xvfb, dir, args);
-        ASSERT_TRUE(g.window) << g.stderrText();
         // The first frame on screen is traced once it is shown; the stage logs a line at once.
-        bool shown = waitFor(
-            [&] { return readFile(trace).find("\"firstFrame\"") != std::string::npos; }, 20s);
+        WindowedGame g(*xvfb, dir, trace, args);
         std::this_thread::sleep_for(300ms);
         g.game.stop(SIGKILL);
-        ASSERT_TRUE(shown) << "trace so far: " << readFile(trace) << "\nstderr: " << g.stderrText();
+        ASSERT_TRUE(g.shown) << "trace so far: " << readFile(trace)
+                             << "\nstderr: " << g.stderrText();
 
         std::stringstream lines(readFile(trace));
         int scenes = 0, logs = 0;
@@ -345,7 +360,8 @@ double differingBlocks(const Image& shown, const Image& expected) {
 // each time the picture fills the window as it now is, letter-boxed, whatever the display made of
 // the request (with no window manager, nobody obeys a full-screen request but the game itself).
 TEST_F(DesktopWindow, F11KeepsTheFrameFillingTheWindow) {
-    WindowedGame g(*xvfb, dir, {"--assets", kRenderFixture, "--scene", "RenderTest", "--no-ads"});
+    WindowedGame g(*xvfb, dir, dir / "trace.jsonl",
+                   {"--assets", kRenderFixture, "--scene", "RenderTest", "--no-ads"});
     ASSERT_TRUE(g.window) << g.stderrText();
     const Window w = *g.window;
     struct Step {
