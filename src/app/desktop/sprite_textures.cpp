@@ -51,6 +51,17 @@ class Stopwatch {
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
+// A texture stretched over the bounding box of the quad with edges u and v.
+PlacedTexture overBoundingBox(SDL_Texture* texture, float ux, float uy, float vx, float vy) {
+    PlacedTexture p;
+    p.texture = texture;
+    p.x = std::min({0.0f, ux, vx, ux + vx});
+    p.y = std::min({0.0f, uy, vy, uy + vy});
+    p.width = std::max(1, static_cast<int>(std::lround(std::fabs(ux) + std::fabs(vx))));
+    p.height = std::max(1, static_cast<int>(std::lround(std::fabs(uy) + std::fabs(vy))));
+    return p;
+}
+
 std::string pixelSize(int width, int height) {
     return std::to_string(width) + " x " + std::to_string(height) + " pixels";
 }
@@ -273,13 +284,7 @@ SDL_Texture* SpriteTextures::get(int sprite, const std::string& missingName, int
 
 PlacedTexture SpriteTextures::placeholderBox(int sprite, const std::string& missingName, float ux,
                                              float uy, float vx, float vy) {
-    PlacedTexture p;
-    p.texture = placeholder(sprite, missingName);
-    p.x = std::min({0.0f, ux, vx, ux + vx});
-    p.y = std::min({0.0f, uy, vy, uy + vy});
-    p.width = std::max(1, static_cast<int>(std::lround(std::fabs(ux) + std::fabs(vx))));
-    p.height = std::max(1, static_cast<int>(std::lround(std::fabs(uy) + std::fabs(vy))));
-    return p;
+    return overBoundingBox(placeholder(sprite, missingName), ux, uy, vx, vy);
 }
 
 PlacedTexture SpriteTextures::getTransformed(int sprite, const std::string& missingName, float ux,
@@ -337,13 +342,8 @@ PlacedTexture SpriteTextures::getTransformed(int sprite, const std::string& miss
                 auto near = turned_.find({sprite, a * 1000 + steps, wb + dw, h2, sb, -1});
                 if (near == turned_.end()) continue;
                 near->second.lastUsed = frame_;
-                PlacedTexture p = near->second.placed;
-                p.x = std::min({0.0f, ux, vx, ux + vx});
-                p.y = std::min({0.0f, uy, vy, uy + vy});
-                p.width = std::max(1, static_cast<int>(std::lround(std::fabs(ux) + std::fabs(vx))));
-                p.height =
-                    std::max(1, static_cast<int>(std::lround(std::fabs(uy) + std::fabs(vy))));
-                return p;  // its own colour is applied when it is drawn
+                // Its own colour is applied when it is drawn.
+                return overBoundingBox(near->second.placed.texture, ux, uy, vx, vy);
             }
         }
     }
