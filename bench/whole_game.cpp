@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "percentile.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "runner/runner.h"
@@ -36,11 +37,7 @@ long peakKb() {
     return 0;
 }
 
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
+using bw::bench::percentile;
 
 }  // namespace
 

@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libsdl2-dev librsvg2-dev libpng-dev zlib1g-dev
   libtweeny-dev
   clang libclang-rt-14-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core libx11-dev libxtst-dev
   dpkg-dev file librsvg2-bin desktop-file-utils appstream
 )
 

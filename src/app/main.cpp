@@ -126,7 +126,11 @@ int main(int argc, char** argv) {
     }
 
     bw::Engine engine({1.0 / o.fps, o.seed});
-    engine.log().setEcho(!o.headless);
+    // The desktop prints its errors; the runner reports through its exit status and messages.
+    if (o.verbose)
+        engine.log().setEcho(bw::LogEcho::All);
+    else if (!o.headless)
+        engine.log().setEcho(bw::LogEcho::Errors);
     if (auto e = engine.loadContent(assets); !e.empty()) {
         std::cerr << "bikeworks: " << e << "\n";
         return 2;

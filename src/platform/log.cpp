@@ -12,7 +12,7 @@ Log* gLog = nullptr;
 
 Log& platformLog() {
     static Log fallback(nullptr);
-    if (!gLog) fallback.setEcho(true);
+    if (!gLog) fallback.setEcho(LogEcho::All);
     return gLog ? *gLog : fallback;
 }
 
@@ -20,13 +20,13 @@ void setPlatformLog(Log* log) { gLog = log; }
 
 void Log::info(std::string_view text) {
     if (trace_) trace_->event("log", {{"text", text}});
-    if (echo_) std::cerr << text << '\n';
+    if (echo_ == LogEcho::All) std::cerr << text << '\n';
 }
 
 void Log::error(std::string_view text) {
     ++errors_;
     if (trace_) trace_->event("error", {{"text", text}});
-    if (echo_) std::cerr << "error: " << text << '\n';
+    if (echo_ != LogEcho::None) std::cerr << "error: " << text << '\n';
 }
 
 }  // namespace bw

@@ -7,18 +7,22 @@ namespace bw {
 
 class Trace;
 
+// Which lines the log also prints on standard error.
+enum class LogEcho { None, Errors, All };
+
 class Log {
 public:
     explicit Log(Trace* trace = nullptr) : trace_(trace) {}
     void info(std::string_view text);
     void error(std::string_view text);
-    // Also print the lines on standard error (the desktop game does).
-    void setEcho(bool echo) { echo_ = echo; }
+    // The desktop game prints its errors, and every line with --verbose; the trace always
+    // has every line.
+    void setEcho(LogEcho echo) { echo_ = echo; }
     int errorCount() const { return errors_; }
 
 private:
     Trace* trace_;
-    bool echo_ = false;
+    LogEcho echo_ = LogEcho::None;
     int errors_ = 0;
 };
 

@@ -12,7 +12,9 @@ void Trace::event(std::string_view kind, nlohmann::json fields) {
     line["t"] = std::round(time_ * 1000.0) / 1000.0;
     line["frame"] = frame_;
     for (auto& [k, v] : fields.items()) line[k] = v;
-    if (out_) *out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    if (out_)
+        *out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n'
+              << std::flush;
     for (auto& l : listeners_) l(line);
 }
 

@@ -16,7 +16,8 @@ class Trace {
 public:
     using Listener = std::function<void(const nlohmann::json&)>;
 
-    // Where the lines go; none by default.
+    // Where the lines go; none by default. Each line is flushed as it is written, so a trace
+    // read during play, or after a crash, has every event so far.
     void setStream(std::ostream* out) { out_ = out; }
     void addListener(Listener l) { listeners_.push_back(std::move(l)); }
     bool wanted() const { return out_ || !listeners_.empty(); }

@@ -30,6 +30,7 @@ struct DesktopOptions {
 int runDesktop(Engine& engine, const DesktopOptions& options);
 
 class SceneRenderer;
+class SpriteTextures;
 struct OffscreenSurface;
 
 struct OffscreenOptions {
@@ -63,6 +64,8 @@ class OffscreenRenderer : public runner::ScreenshotWriter {
     const uint32_t* pixels() const;
     int width() const { return options_.width; }
     int height() const { return options_.height; }
+    // The sprite textures it draws with; null when it has no renderer.
+    const SpriteTextures* textures() const;
 
   private:
     Engine& engine_;

@@ -57,6 +57,10 @@ std::string OffscreenRenderer::draw() {
     return {};
 }
 
+const SpriteTextures* OffscreenRenderer::textures() const {
+    return renderer_ ? &renderer_->textures() : nullptr;
+}
+
 const uint32_t* OffscreenRenderer::pixels() const {
     return surface_->surface ? static_cast<const uint32_t*>(surface_->surface->pixels) : nullptr;
 }

@@ -14,6 +14,7 @@
 #include "desktop/ad_control.h"
 #include "desktop/desktop.h"
 #include "desktop/desktop_app_services.h"
+#include "desktop/full_screen.h"
 #include "desktop/input_router.h"
 #include "desktop/mixer_audio_out.h"
 #include "desktop/scene_renderer.h"
@@ -130,6 +131,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options) {
         scene.textures().setFrameBudget(kWindowRasterBudgetMs);
         AdControl ads(engine, !options.noAds);
         InputRouter input;
+        FullScreenToggle fullScreen;
         FrameClock clock;
         const double step = engine.deltaTime();
         double backlog = 0;
@@ -175,8 +177,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options) {
                             break;
                     }
                 } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
-                    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    fullScreen.toggle(window);
                 } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_m) {
                     mixer.setMuted(!mixer.muted());
                 } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1) {

@@ -95,11 +95,7 @@ void adBadge(SDL_Renderer* r, float x, float y, float h) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Engine& engine)
-    : renderer_(renderer), engine_(engine), textures_(renderer, engine) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name)
-        preTransform_ = std::string(info.name) == "software";
-}
+    : renderer_(renderer), engine_(engine), textures_(renderer, engine) {}
 
 Layout SceneRenderer::layoutFor(int w, int h, const AdControl* ads) const {
     return computeLayout(static_cast<float>(w), static_cast<float>(h),
@@ -164,19 +160,33 @@ void SceneRenderer::drawQuads(const Layout& layout, const std::vector<DrawQuad>&
         for (int i = 0; i < 4; ++i) p[i] = layout.toWindow(q.corners[i]);
         SDL_Color c{byte(q.color.r), byte(q.color.g), byte(q.color.b), byte(q.color.a)};
         const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-        if (preTransform_ && (!q.axisAligned || !plain)) {
+        if (textures_.turnsInPixels() && (!q.axisAligned || !plain)) {
             flush();
-            PlacedTexture t =
-                textures_.getTransformed(q.sprite, q.missingName, p[1].x - p[0].x, p[1].y - p[0].y,
-                                         p[3].x - p[0].x, p[3].y - p[0].y, q.color);
+            Vec2 u{p[1].x - p[0].x, p[1].y - p[0].y}, v{p[3].x - p[0].x, p[3].y - p[0].y};
+            // A particle is turned at its emitter's size, one texture a turn for the whole
+            // burst, and scaled to its own size as it is copied.
+            float k = 1;
+            const bool particle = q.batch >= 0;
+            if (particle) {
+                float edge = std::sqrt(u.x * u.x + u.y * u.y), shared = q.textureWidth * s;
+                if (edge > 0 && shared > 0) k = edge / shared;
+            }
+            PlacedTexture t = textures_.getTransformed(q.sprite, q.missingName, u.x / k, u.y / k,
+                                                       v.x / k, v.y / k, q.color, !particle);
             if (!t.texture) continue;
             if (t.tinted) c = {255, 255, 255, 255};
-            SDL_Rect dst{static_cast<int>(std::lround(p[0].x + t.x)),
-                         static_cast<int>(std::lround(p[0].y + t.y)), t.width, t.height};
             SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(t.texture, c.a);
-            SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
+            if (particle) {
+                SDL_FRect dst{p[0].x + t.x * k, p[0].y + t.y * k, static_cast<float>(t.width) * k,
+                              static_cast<float>(t.height) * k};
+                SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+            } else {
+                SDL_Rect dst{static_cast<int>(std::lround(p[0].x + t.x)),
+                             static_cast<int>(std::lround(p[0].y + t.y)), t.width, t.height};
+                SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
+            }
             continue;
         }
         SDL_Texture* tex = textures_.get(q.sprite, q.missingName, tw, th);

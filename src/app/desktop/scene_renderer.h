@@ -44,6 +44,7 @@ class SceneRenderer {
     void drawFrame(const Layout& layout, const AdControl* ads, const DebugInfo* debug);
 
     SpriteTextures& textures() { return textures_; }
+    const SpriteTextures& textures() const { return textures_; }
 
   private:
     void drawQuads(const Layout& layout, const std::vector<DrawQuad>& quads);
@@ -57,8 +58,6 @@ class SceneRenderer {
     Engine& engine_;
     SpriteTextures textures_;
     float scale_ = 0;
-    // The software renderer copies turned sprites rasterised turned; others turn textures.
-    bool preTransform_ = false;
 };
 
 }  // namespace bw::desktop

@@ -1,5 +1,7 @@
 #pragma once
-// SVG sprites rasterised with librsvg at the size they are drawn, kept as SDL textures.
+// SVG sprites rasterised with librsvg at the size they are drawn, kept as SDL textures. Every
+// sprite is rasterised upright, once per pixel size; a turned, mirrored or sheared sprite is that
+// raster turned (by the renderer, or in pixels for the software renderer).
 #include <cstdint>
 #include <map>
 #include <set>
@@ -7,11 +9,11 @@
 #include <tuple>
 #include <vector>
 
+#include "desktop/sprite_raster.h"
 #include "platform/math.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct _RsvgHandle;
 
 namespace bw {
 class Engine;
@@ -19,22 +21,14 @@ class Engine;
 
 namespace bw::desktop {
 
-// Straight-alpha pixels (0xAARRGGBB) from cairo's premultiplied ones. Fully transparent pixels
-// take the colour of an opaque neighbour, so filtering at the edges does not pull in black.
-void unpremultiply(uint32_t* pixels, int width, int height, int stridePixels);
-
-// Rasterises an SVG file at a pixel size, stretched to it. Empty on failure (with `error`).
-std::vector<uint32_t> rasteriseSvg(const std::string& file, int width, int height,
-                                   std::string& error);
-
 // Sizes within about 3 % of each other share a texture: a pulsing button does not rasterise
 // every frame. Small sizes are kept exact.
 int sizeBucket(int pixels);
 // The size a bucket stands for.
 float bucketSize(int bucket);
 
-// A sprite drawn turned, mirrored or sheared, rasterised that way: the software renderer copies
-// it as it stands, where turning a texture there would be slow and coarse.
+// A sprite drawn turned, mirrored or sheared, as a texture already turned: the software renderer
+// copies it as it stands, where turning a texture there would be coarse.
 struct PlacedTexture {
     SDL_Texture* texture = nullptr;
     float x = 0, y = 0;  // its top left, from the image's top-left corner on the screen
@@ -49,59 +43,91 @@ class SpriteTextures {
     SpriteTextures(const SpriteTextures&) = delete;
     SpriteTextures& operator=(const SpriteTextures&) = delete;
 
+    // True for the software renderer: turned sprites are drawn with getTransformed.
+    bool turnsInPixels() const { return turnsInPixels_; }
+
     // The texture of a catalogue sprite at about this pixel size; kMissingSprite gives the
     // placeholder (and one log line per name), kSoftDot a round soft particle.
     SDL_Texture* get(int sprite, const std::string& missingName, int width, int height);
     // The sprite with its top edge along `u` and its left edge along `v` (output pixels, from
-    // its top-left corner). Turns are kept in steps of about a pixel at the rim. Sprites up to
-    // 256 x 256 pixels take their colour into the pixels, in steps of 1/32: tinting a texture at
-    // each copy is what costs most in software.
+    // its top-left corner), turned from its upright raster. Turns are kept in steps of about a
+    // pixel at the rim. With `tintInPixels`, sprites up to 256 x 256 pixels take their colour
+    // into the pixels, in steps of 1/32 (tinting a texture at each copy is what costs most in
+    // software); otherwise the colour is left to the copy (particles, whose colour changes every
+    // frame, would need a texture for each).
     PlacedTexture getTransformed(int sprite, const std::string& missingName, float ux, float uy,
-                                 float vx, float vy, const Color& colour);
+                                 float vx, float vy, const Color& colour, bool tintInPixels = true);
     // Forget every texture (the window's scale changed).
     void clear();
     // Called once a frame: drops the textures unused for a while when over the memory budget.
     void endFrame();
     size_t bytes() const { return bytes_; }
+    size_t entries() const { return sized_.size() + turned_.size(); }
     // Milliseconds of rasterising a frame may spend before sprites at a new size or turn are
     // drawn from the nearest texture they already have (a big sprite that grows would otherwise
     // cost a rasterisation every frame). Negative: no limit (screenshots are always exact).
     void setFrameBudget(double ms) { budgetMs_ = ms; }
-    int rasterisedCount() const { return rasterised_; }
+
+    // Running totals, for measuring.
+    struct Counters {
+        int rasterised = 0;  // upright rasterisations by librsvg
+        double rasteriseMs = 0;
+        int turned = 0;  // turned copies made from them
+        double turnMs = 0;
+        int placeholders = 0;  // quads drawn as the placeholder
+    };
+    const Counters& counters() const { return counters_; }
 
   private:
-    struct Entry {
-        SDL_Texture* texture = nullptr;
+    using SizeKey = std::tuple<int, int, int>;  // sprite, width bucket, height bucket
+    // sprite, turn, width bucket, signed height bucket, shear, tint (-1: untinted)
+    using TurnKey = std::tuple<int, int, int, int, int, int>;
+    struct Sized {
+        SDL_Texture* texture = nullptr;  // straight alpha
+        int width = 0, height = 0;       // the size it was made for (its pixels may be fewer)
+        Raster raster;                   // premultiplied, kept when turns are made in pixels
         size_t bytes = 0;
         uint64_t lastUsed = 0;
     };
-    SDL_Texture* makeTexture(const uint32_t* pixels, int width, int height);
-    void dropOldest();
-    SDL_Texture* placeholder();
+    struct Turned {
+        PlacedTexture placed;
+        std::vector<uint32_t> pixels;  // straight, kept for small textures to tint copies of
+        size_t bytes = 0;
+        uint64_t lastUsed = 0;
+    };
+
+    // The upright raster of a sprite at this size, made if need be; null when it cannot be
+    // drawn at that size (logged once). Over the frame budget, `nearestWhenBusy` allows the
+    // nearest size the sprite already has.
+    Sized* sized(int sprite, int width, int height, bool nearestWhenBusy);
+    const SvgDocument* documentFor(int sprite);
+    SDL_Texture* makeTexture(const uint32_t* straightPixels, int width, int height);
+    // The placeholder over the quad's bounding box.
+    PlacedTexture placeholderBox(int sprite, const std::string& missingName, float ux, float uy,
+                                 float vx, float vy);
+    SDL_Texture* placeholder(int sprite, const std::string& missingName);
     SDL_Texture* softDot();
-    _RsvgHandle* handleFor(int sprite);
+    std::string nameOf(int sprite) const;
+    void dropOldest();
+    bool overBudget() const { return budgetMs_ >= 0 && spentMs_ >= budgetMs_; }
 
     SDL_Renderer* renderer_;
     Engine& engine_;
-    struct Placed {
-        PlacedTexture placed;
-        std::vector<uint32_t> pixels;  // kept for small textures, to make tinted copies from
-        size_t bytes = 0;
-        uint64_t lastUsed = 0;
-    };
-    std::map<std::tuple<int, int, int>, Entry> textures_;
-    std::map<std::tuple<int, int, int, int, int, int>, Placed> placed_;
-    std::map<int, _RsvgHandle*> handles_;
-    std::set<int> broken_;  // sprites whose file failed to load: drawn as the placeholder
+    bool turnsInPixels_ = false;
+    std::map<SizeKey, Sized> sized_;
+    std::map<TurnKey, Turned> turned_;
+    std::map<int, SvgDocument> documents_;
+    std::set<int> unreadable_;       // sprites whose file cannot be loaded: the placeholder
+    std::set<SizeKey> failedSizes_;  // sizes librsvg failed at: the placeholder, tried no more
+    std::map<int, int> failuresLogged_;
     std::set<std::string> reported_;
     SDL_Texture* placeholder_ = nullptr;
     SDL_Texture* softDot_ = nullptr;
     size_t bytes_ = 0;
     uint64_t frame_ = 0;
-    int rasterised_ = 0;
     double budgetMs_ = -1;
-    double spentMs_ = 0;  // rasterising in this frame
-    bool overBudget() const { return budgetMs_ >= 0 && spentMs_ >= budgetMs_; }
+    double spentMs_ = 0;  // rasterising and turning in this frame
+    Counters counters_;
 };
 
 }  // namespace bw::desktop

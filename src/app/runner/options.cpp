@@ -209,7 +209,7 @@ ParseOptionsResult parseOptions(int argc, const char* const* argv) {
 }
 
 std::string usageText() {
-    return R"(usage: bikeworks [--scene NAME] [--seed N] [--trace FILE] [--no-ads]
+    return R"(usage: bikeworks [--scene NAME] [--seed N] [--trace FILE] [--no-ads] [--verbose]
        bikeworks --headless [options]
        bikeworks --version
 
@@ -218,7 +218,8 @@ std::string usageText() {
   --trace FILE         write the trace as JSON lines; - for standard output
   --no-ads             draw no ads (they are still traced)
   --assets DIR         load the content from DIR, not the installed one
-  --verbose            say which content folder was used, and how it was found
+  --verbose            print every log line on the terminal (the game prints its errors only)
+                       and say which content folder was used, and how it was found
   --help, -h           show this text
   --version            show the version
 

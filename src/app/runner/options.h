@@ -33,7 +33,7 @@ struct Options {
     std::vector<StateAssignment> state;  // in the order given
     std::optional<VideoMode> video;
     bool noAds = false;
-    bool verbose = false;  // say on standard error what the launch chose (the content folder)
+    bool verbose = false;  // every log line on the terminal, and what the launch chose
     friend bool operator==(const Options&, const Options&) = default;
 };
 

@@ -48,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodArgs{{}, {}},
         GoodArgs{{"--no-ads", "--trace=run.jsonl", "--scene", "Sceene-1", "--seed", "7"},
                  {.scene = "Sceene-1", .seed = 7, .tracePath = "run.jsonl", .noAds = true}},
+        GoodArgs{{"--verbose"}, {.verbose = true}},
+        GoodArgs{{"--headless", "--verbose"}, {.headless = true, .verbose = true}},
         GoodArgs{{"--headless", "--seed=42", "--fps", "30", "--trace", "-"},
                  {.headless = true, .seed = 42, .fps = 30, .tracePath = "-"}},
         GoodArgs{{"--headless", "--script=walk.txt", "--seconds", "2.5", "--screenshots", "shots",
