@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("%s: %zu clips, the effects' median %.1f dBFS%s\n", path.c_str(),
-                levels.clips.size(), levels.effectMedian, failing ? ", some out of their limits" : "");
+                levels.clips.size(), levels.effectMedian,
+                failing ? ", some out of their limits" : "");
     return failing ? 1 : 0;
 }

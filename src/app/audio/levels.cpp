@@ -27,8 +27,7 @@ const std::array<Phase, kOversample - 1>& interpolators() {
             double sum = 0;
             for (int j = 0; j < kTaps; ++j) {
                 const double x = (j - kTaps / 2 + 1) - frac;  // distance from the point wanted
-                const double sinc =
-                    std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
+                const double sinc = std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
                 const double hann = 0.5 * (1.0 + std::cos(std::numbers::pi * x / (kTaps / 2)));
                 t[p - 1][j] = sinc * hann;
                 sum += t[p - 1][j];
@@ -58,7 +57,8 @@ double truePeakOf(const Clip& c, double samplePeak) {
     // One channel with what comes before and after it: silence, or for a loop, itself.
     std::vector<double> x(static_cast<size_t>(n + kBefore + kAfter + 1));
     for (int ch = 0; ch < c.channels; ++ch) {
-        for (int i = 0; i < static_cast<int>(x.size()); ++i) x[i] = sampleAt(c, i - kBefore - 1, ch);
+        for (int i = 0; i < static_cast<int>(x.size()); ++i)
+            x[i] = sampleAt(c, i - kBefore - 1, ch);
         // Between frames i and i + 1, for every i from before the first to the last.
         for (int i = -1; i < n; ++i) {
             const double* from = x.data() + (i + 1);
@@ -126,8 +126,8 @@ void measureSeam(const Clip& c, ClipLevels& out) {
             bends = std::max(bends, std::fabs(bend(i)));
         }
         out.seamJump = std::max(out.seamJump, ratio(std::fabs(step(0)), steps));
-        out.seamBend = std::max(
-            out.seamBend, ratio(std::max(std::fabs(bend(0)), std::fabs(bend(1))), bends));
+        out.seamBend =
+            std::max(out.seamBend, ratio(std::max(std::fabs(bend(0)), std::fabs(bend(1))), bends));
     }
 }
 
@@ -244,14 +244,14 @@ std::vector<std::string> levelProblems(const ClipLevels& c, double median) {
                       " dB from the effects' median, at most " + fixed(kEffectSpread, 0));
     }
     if (c.kind == ClipKind::Music && (-off < kMusicBelowLeast || -off > kMusicBelowMost)) {
-        out.push_back(std::string(-off < kMusicBelowLeast ? "music too loud: " : "music too quiet: ") +
-                      signedFixed(off, 1) + " dB from the effects' median, wanted " +
-                      fixed(-kMusicBelowMost, 0) + " to " + fixed(-kMusicBelowLeast, 0));
+        out.push_back(
+            std::string(-off < kMusicBelowLeast ? "music too loud: " : "music too quiet: ") +
+            signedFixed(off, 1) + " dB from the effects' median, wanted " +
+            fixed(-kMusicBelowMost, 0) + " to " + fixed(-kMusicBelowLeast, 0));
     }
     if (c.loop && (c.seamJump > kSeamLimit || c.seamBend > kSeamLimit)) {
         out.push_back("clicks at its seam: a step " + fixed(c.seamJump, 1) + " and a bend " +
-                      fixed(c.seamBend, 1) + " times the typical, at most " +
-                      fixed(kSeamLimit, 0));
+                      fixed(c.seamBend, 1) + " times the typical, at most " + fixed(kSeamLimit, 0));
     }
     return out;
 }
@@ -259,11 +259,14 @@ std::vector<std::string> levelProblems(const ClipLevels& c, double median) {
 std::string levelsTable(const BankLevels& levels) {
     std::ostringstream t;
     t << "# Sound levels\n\n"
-         "Every clip of the sound bank as the game renders it, measured. `build/tools/sound_levels`\n"
-         "writes this file; a test renders the bank again and fails when a clip breaks a limit or this\n"
+         "Every clip of the sound bank as the game renders it, measured. "
+         "`build/tools/sound_levels`\n"
+         "writes this file; a test renders the bank again and fails when a clip breaks a limit or "
+         "this\n"
          "table is out of date. Do not edit it by hand: change the clip files and run the tool.\n\n"
          "- **clipped**: samples at or past full scale. None may be.\n"
-         "- **peak**: the largest sample, dBFS. **true peak**: the largest level between the samples\n"
+         "- **peak**: the largest sample, dBFS. **true peak**: the largest level between the "
+         "samples\n"
          "  too, 4 times oversampled, dBFS; at most "
       << fixed(kPeakLimit, 0)
       << ".\n"
@@ -275,23 +278,25 @@ std::string levelsTable(const BankLevels& levels) {
       << fixed(kEffectSpread, 0) << ",\n  music " << fixed(-kMusicBelowMost, 0) << " to "
       << fixed(-kMusicBelowLeast, 0)
       << ".\n"
-         "- **seam step**, loops only: the step from the last frame to the first, against the largest\n"
-         "  step in the millisecond either side. **seam bend**: the change of slope across the seam,\n"
+         "- **seam step**, loops only: the step from the last frame to the first, against the "
+         "largest\n"
+         "  step in the millisecond either side. **seam bend**: the change of slope across the "
+         "seam,\n"
          "  against the largest change of slope there. Each at most "
       << fixed(kSeamLimit, 0) << ".\n\n";
     t << "The effects' median loudness: " << fixed(levels.effectMedian, 1) << " dBFS.\n\n";
-    t << "| clip | kind | seconds | clipped | peak | true peak | loudness | vs median | seam step | "
+    t << "| clip | kind | seconds | clipped | peak | true peak | loudness | vs median | seam step "
+         "| "
          "seam bend | check |\n"
          "|---|---|--:|--:|--:|--:|--:|--:|--:|--:|---|\n";
     for (const ClipLevels& c : levels.clips) {
         const auto problems = levelProblems(c, levels.effectMedian);
         std::string check = problems.empty() ? "ok" : "";
         for (const std::string& p : problems) check += (check.empty() ? "" : "; ") + p;
-        t << "| " << c.name << " | "
-          << (c.kind == ClipKind::Music ? "music" : "effect") << (c.loop ? ", loop" : "") << " | "
-          << fixed(c.seconds, 2) << " | " << c.clipped << " | " << fixed(c.peak, 1) << " | "
-          << fixed(c.truePeak, 1) << " | " << fixed(c.loudness, 1) << " | "
-          << signedFixed(c.loudness - levels.effectMedian, 1) << " | "
+        t << "| " << c.name << " | " << (c.kind == ClipKind::Music ? "music" : "effect")
+          << (c.loop ? ", loop" : "") << " | " << fixed(c.seconds, 2) << " | " << c.clipped << " | "
+          << fixed(c.peak, 1) << " | " << fixed(c.truePeak, 1) << " | " << fixed(c.loudness, 1)
+          << " | " << signedFixed(c.loudness - levels.effectMedian, 1) << " | "
           << (c.loop ? fixed(c.seamJump, 2) : "-") << " | " << (c.loop ? fixed(c.seamBend, 2) : "-")
           << " | " << check << " |\n";
     }

@@ -19,7 +19,7 @@ ClipKind clipKind(std::string_view name);
 const std::vector<std::string>& musicClips();
 
 // The limits.
-inline constexpr double kPeakLimit = -1.0;   // dBFS, between the samples too
+inline constexpr double kPeakLimit = -1.0;      // dBFS, between the samples too
 inline constexpr double kLoudnessGate = -50.0;  // dBFS: quieter 10 ms blocks do not count
 inline constexpr double kEffectSpread = 6.0;    // dB either side of the effects' median
 inline constexpr double kMusicBelowLeast = 6.0, kMusicBelowMost = 12.0;  // dB under that median
@@ -33,13 +33,13 @@ struct ClipLevels {
     ClipKind kind = ClipKind::Effect;
     bool loop = false;
     double seconds = 0;
-    int clipped = 0;        // samples at or past full scale, or not a number
-    double peak = 0;        // dBFS, the largest sample
-    double truePeak = 0;    // dBFS, between the samples too (4 times oversampled)
-    double loudness = 0;    // dBFS, RMS over the 10 ms blocks above the gate
-    double audible = 0;     // seconds above the gate
-    double seamJump = 0;    // loops: the step from the last frame to the first / the largest near it
-    double seamBend = 0;    // loops: the change of slope across the seam / the largest near it
+    int clipped = 0;      // samples at or past full scale, or not a number
+    double peak = 0;      // dBFS, the largest sample
+    double truePeak = 0;  // dBFS, between the samples too (4 times oversampled)
+    double loudness = 0;  // dBFS, RMS over the 10 ms blocks above the gate
+    double audible = 0;   // seconds above the gate
+    double seamJump = 0;  // loops: the step from the last frame to the first / the largest near it
+    double seamBend = 0;  // loops: the change of slope across the seam / the largest near it
 };
 
 ClipLevels measureClip(const Clip& clip);

@@ -30,12 +30,14 @@ Clip made(double seconds, const std::function<double(int)>& at, bool loop = fals
     c.name = "made";
     c.loop = loop;
     c.samples.resize(static_cast<size_t>(std::lround(seconds * kRate)));
-    for (size_t i = 0; i < c.samples.size(); ++i) c.samples[i] = static_cast<float>(at(static_cast<int>(i)));
+    for (size_t i = 0; i < c.samples.size(); ++i)
+        c.samples[i] = static_cast<float>(at(static_cast<int>(i)));
     return c;
 }
 
 std::function<double(int)> sine(double hz, double amplitude, double phase = 0) {
-    return [=](int i) { return amplitude * std::sin(2 * std::numbers::pi * hz * i / kRate + phase); };
+    return
+        [=](int i) { return amplitude * std::sin(2 * std::numbers::pi * hz * i / kRate + phase); };
 }
 
 // Which limits a clip fails, by the first word that names each: "clipped", "peak", "silent",
@@ -66,7 +68,9 @@ TEST(SoundLevels, EachMeasureCatchesItsFaultAndNothingElse) {
     const int onset = kRate - 10;
     auto burst = [=](int i) {
         const int t = i >= onset ? i - onset : i + kRate - onset;
-        return t > kRate / 2 ? 0.0 : 0.8 * std::exp(-t / 200.0) * std::sin(2 * std::numbers::pi * 6000.0 * t / kRate);
+        return t > kRate / 2 ? 0.0
+                             : 0.8 * std::exp(-t / 200.0) *
+                                   std::sin(2 * std::numbers::pi * 6000.0 * t / kRate);
     };
     Clip stereo = made(0.1, sine(440, 0.5), true);
     {
@@ -85,12 +89,18 @@ TEST(SoundLevels, EachMeasureCatchesItsFaultAndNothingElse) {
         {"a tone well inside the limits", made(0.2, sine(440, 0.5)), {}},
         {"a sample at full scale", fullScale, {"clipped", "peak"}},
         // Samples at 45 degrees reach -3.3 dBFS; the wave between them reaches -0.3 dBFS.
-        {"a peak between the samples", made(0.1, sine(kRate / 4.0, 0.97, std::numbers::pi / 4), true), {"peak"}},
+        {"a peak between the samples",
+         made(0.1, sine(kRate / 4.0, 0.97, std::numbers::pi / 4), true),
+         {"peak"}},
         {"nothing but zeros", made(0.1, [](int) { return 0.0; }), {"silent"}},
         {"a tone under the gate", made(0.1, sine(440, 0.002)), {"silent"}},
         {"a loop of whole cycles", made(0.1, sine(440, 0.5), true), {}},
         {"a loop that cuts its wave short", made(0.1, sine(441.3, 0.5), true), {"seam"}},
-        {"a loop that turns at its seam", made(0.01, [](int i) { return 0.5 * std::fabs(std::sin(std::numbers::pi * i / 480.0)); }, true), {"seam"}},
+        {"a loop that turns at its seam",
+         made(
+             0.01, [](int i) { return 0.5 * std::fabs(std::sin(std::numbers::pi * i / 480.0)); },
+             true),
+         {"seam"}},
         {"a burst that crosses a loop's seam", made(1.0, burst, true), {}},
         {"a loop that clicks in one channel", stereo, {"seam"}},
     };
@@ -106,12 +116,14 @@ TEST(SoundLevels, TheFiguresAreTheSignals) {
     EXPECT_EQ(tone.clipped, 0);
 
     // The true peak of a wave sampled at its slopes only.
-    const ClipLevels between = measureClip(made(0.1, sine(kRate / 4.0, 0.97, std::numbers::pi / 4), true));
+    const ClipLevels between =
+        measureClip(made(0.1, sine(kRate / 4.0, 0.97, std::numbers::pi / 4), true));
     EXPECT_NEAR(between.peak, decibels(0.97 / std::sqrt(2.0)), 0.01);
     EXPECT_NEAR(between.truePeak, decibels(0.97), 0.1);
 
     // Loudness counts the sounding part: a tenth of a second of tone, then silence.
-    const ClipLevels gap = measureClip(made(1.0, [](int i) { return i < kRate / 10 ? sine(440, 0.5)(i) : 0.0; }));
+    const ClipLevels gap =
+        measureClip(made(1.0, [](int i) { return i < kRate / 10 ? sine(440, 0.5)(i) : 0.0; }));
     EXPECT_NEAR(gap.loudness, tone.loudness, 0.05);
     EXPECT_NEAR(gap.audible, 0.1, 0.011);
 }
@@ -123,11 +135,11 @@ TEST(SoundLevels, EffectsKeepNearTheMedianAndMusicUnderIt) {
         const char* fails;  // a word of the problem, or nothing
     };
     const Case cases[] = {
-        {ClipKind::Effect, 0, nullptr},           {ClipKind::Effect, 5.9, nullptr},
-        {ClipKind::Effect, -5.9, nullptr},        {ClipKind::Effect, 6.2, "too loud"},
-        {ClipKind::Effect, -6.2, "too quiet"},    {ClipKind::Music, -6.1, nullptr},
-        {ClipKind::Music, -11.9, nullptr},        {ClipKind::Music, -5.8, "music too loud"},
-        {ClipKind::Music, 0, "music too loud"},   {ClipKind::Music, -12.2, "music too quiet"},
+        {ClipKind::Effect, 0, nullptr},         {ClipKind::Effect, 5.9, nullptr},
+        {ClipKind::Effect, -5.9, nullptr},      {ClipKind::Effect, 6.2, "too loud"},
+        {ClipKind::Effect, -6.2, "too quiet"},  {ClipKind::Music, -6.1, nullptr},
+        {ClipKind::Music, -11.9, nullptr},      {ClipKind::Music, -5.8, "music too loud"},
+        {ClipKind::Music, 0, "music too loud"}, {ClipKind::Music, -12.2, "music too quiet"},
     };
     for (const Case& c : cases) {
         ClipLevels l;
@@ -136,7 +148,8 @@ TEST(SoundLevels, EffectsKeepNearTheMedianAndMusicUnderIt) {
         l.audible = 1;
         l.loudness = -16 + c.fromMedian;
         const auto problems = levelProblems(l, -16);
-        SCOPED_TRACE(std::string(c.kind == ClipKind::Music ? "music " : "effect ") + std::to_string(c.fromMedian));
+        SCOPED_TRACE(std::string(c.kind == ClipKind::Music ? "music " : "effect ") +
+                     std::to_string(c.fromMedian));
         if (!c.fails) {
             EXPECT_TRUE(problems.empty()) << problems.front();
         } else {
@@ -147,7 +160,8 @@ TEST(SoundLevels, EffectsKeepNearTheMedianAndMusicUnderIt) {
 }
 
 TEST(SoundLevels, ATableIsCurrentUpToTheLastDigitOfEachFigure) {
-    const std::string fresh = "| pop | effect | 0.08 | 0 | -3.0 | -14.6 | ok |\nmedian -16.5 dBFS.\n";
+    const std::string fresh =
+        "| pop | effect | 0.08 | 0 | -3.0 | -14.6 | ok |\nmedian -16.5 dBFS.\n";
     struct Case {
         const char* committed;
         bool current;
@@ -161,7 +175,8 @@ TEST(SoundLevels, ATableIsCurrentUpToTheLastDigitOfEachFigure) {
         {"| pop | effect | 0.08 | 0 | -3.0 | -14.6 | ok |\n", false},
         {"| pip | effect | 0.08 | 0 | -3.0 | -14.6 | ok |\nmedian -16.5 dBFS.\n", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(tableDifference(c.committed, fresh).empty(), c.current) << c.committed;
+    for (const Case& c : cases)
+        EXPECT_EQ(tableDifference(c.committed, fresh).empty(), c.current) << c.committed;
 }
 
 // The game's own bank, rendered as the game renders it.
@@ -185,7 +200,8 @@ class ShippedLevels : public ::testing::Test {
 TEST_F(ShippedLevels, EveryClipKeepsToTheLimits) {
     ASSERT_EQ(levels.clips.size(), bank.size());
     for (const ClipLevels& c : levels.clips) {
-        for (const std::string& p : levelProblems(c, levels.effectMedian)) ADD_FAILURE() << c.name << ": " << p;
+        for (const std::string& p : levelProblems(c, levels.effectMedian))
+            ADD_FAILURE() << c.name << ": " << p;
     }
 }
 
@@ -224,14 +240,16 @@ TEST_F(ShippedLevels, ScenesPlayTheirClipsWithinTheirBands) {
                     if (c.contains("clip")) clips.push_back(c["clip"]);
                     ++sources;
                 } else if (c.value("type", "") == "TapButton") {
-                    for (const char* key : {"buttonDownSound", "buttonUpSound", "buttonPressedSound"}) {
+                    for (const char* key :
+                         {"buttonDownSound", "buttonUpSound", "buttonPressedSound"}) {
                         if (c.contains(key)) clips.push_back(c[key]);
                     }
                 }
             }
             for (const std::string& clip : clips) {
                 const ClipLevels* c = find(clip);
-                ASSERT_NE(c, nullptr) << entry.path().filename() << ": " << object.value("name", "") << ": " << clip;
+                ASSERT_NE(c, nullptr)
+                    << entry.path().filename() << ": " << object.value("name", "") << ": " << clip;
                 ClipLevels heard = *c;
                 heard.loudness += decibels(volume);
                 for (const std::string& p : levelProblems(heard, levels.effectMedian))

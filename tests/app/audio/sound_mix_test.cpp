@@ -151,9 +151,10 @@ class MeteredAudio final : public AudioOut {
 };
 
 void report(const std::string& what, const MixPair::Meter& m) {
-    std::printf("%s: sum %.1f dBFS at %.2f s, out of the mixer %.1f dBFS, %d voices; limited %.2f s, "
-                "by up to %.1f dB\n",
-                what.c_str(), decibels(m.sum), m.at, decibels(m.heard), m.voices, m.limited, m.reduction);
+    std::printf(
+        "%s: sum %.1f dBFS at %.2f s, out of the mixer %.1f dBFS, %d voices; limited %.2f s, "
+        "by up to %.1f dB\n",
+        what.c_str(), decibels(m.sum), m.at, decibels(m.heard), m.voices, m.limited, m.reduction);
 }
 
 class SoundMix : public ::testing::Test {
