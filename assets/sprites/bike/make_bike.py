@@ -339,20 +339,26 @@ TANK = ("M-112 -96 C-112 -134 -62 -160 8 -162 C60 -163 98 -146 102 -118 C106 -90
         "L-82 -74 C-102 -74 -112 -82 -112 -96 Z")
 
 
-def draw_tank(svg, colour):
-    tones = PAINT[colour]
-    svg.part([path(TANK)], tones)
+TANK_BOX = (-112, -172, 106, -74)  # the shapes alone, filler cap included
+TANK_CAP = rect(20, -172, 30, 12, 6)
+
+
+def draw_tank(svg, colour, u=1, tones=None, stripe="#FFFFFF", cap=DARK_STEEL):
+    """The tank in paint colour `colour`, or in other `tones` (the hot metal of the stages that
+    press and cool it), with outlines in units of `u` for a tank drawn at another size."""
+    tones = tones or PAINT[colour]
+    svg.part([path(TANK)], tones, width=6 * u, shift=5 * u)
     cid = svg.clip([path(TANK)])
-    # A white racing stripe and a knee dent in the shadow tone.
+    # A racing stripe and a knee dent in the shadow tone.
     svg.add(f'<g clip-path="url(#{cid})">'
-            f'<path d="M-120 -112 C-40 -128 40 -134 110 -128" fill="none" stroke="#FFFFFF" stroke-width="13" '
+            f'<path d="M-120 -112 C-40 -128 40 -134 110 -128" fill="none" stroke="{stripe}" stroke-width="13" '
             f'opacity="0.95"/>'
             f'<path d="M-30 -78 C-20 -96 10 -100 34 -92" fill="none" stroke="{tones[1]}" stroke-width="6" '
             f'stroke-linecap="round"/></g>')
     svg.line("M-80 -132 C-60 -146 -36 -152 -10 -154", tones[2], 8)
     svg.add(f'<circle cx="6" cy="-154" r="4" fill="{tones[2]}"/>')
     # Filler cap.
-    svg.part([rect(20, -172, 30, 12, 6)], DARK_STEEL, width=4, shift=2)
+    svg.part([TANK_CAP], cap, width=4 * u, shift=2 * u)
 
 
 def ghost_tank(svg):
