@@ -336,16 +336,16 @@ def draw_bubble():
 def draw_cap():
     """The bottle's screw cap, seen a little from above so that it stands where it is put down:
     the round top, the ribbed side and the rim that sits on the bottle's neck."""
-    svg = Svg(0.36, 0.26)
-    side = path("M6 10 L6 19 C6 21.5 8 23 10.5 23 L25.5 23 C28 23 30 21.5 30 19 L30 10 Z")
-    top = ellipse(18, 10, 12, 4.5)
-    svg.outline([side, top], width=2)
+    svg = Svg(0.36, 0.28)
+    side = path("M7 11 L7 19.5 C7 21.5 8.5 23 10.5 23 L25.5 23 C27.5 23 29 21.5 29 19.5 L29 11 Z")
+    top = ellipse(18, 11, 11, 4)
+    svg.outline([side, top], width=4)
     svg.fill([side], ORANGE, shift=2.5)
-    for x in (10.5, 14.5, 18.5, 22.5, 26.5):  # the grip ribs
-        svg.line(f"M{x} 15 L{x} 21", ORANGE[1], 2)
-    svg.add(f'<ellipse cx="18" cy="10" rx="12" ry="4.5" fill="{ORANGE[2]}"/>')  # the flat top
-    svg.line("M6.5 11 C9 13.6 13 14.5 18 14.5 C23 14.5 27 13.6 29.5 11", ORANGE[1], 1.5)
-    svg.line("M8.5 14 L8.5 19", ORANGE[2], 2)
+    for x in (11, 14.7, 18.3, 22, 25.5):  # the grip ribs
+        svg.line(f"M{x} 16 L{x} 21", ORANGE[1], 2)
+    svg.add(f'<ellipse cx="18" cy="11" rx="11" ry="4" fill="{ORANGE[2]}"/>')  # the flat top
+    svg.line("M7.5 12 C10 14.3 13.5 15 18 15 C22.5 15 26 14.3 28.5 12", ORANGE[1], 1.5)
+    svg.line("M9.5 15 L9.5 20", ORANGE[2], 2)
     write("s10_bottle_cap", svg)
 
 
