@@ -4,8 +4,11 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/math.h"
 #include "runner/script.h"
@@ -64,6 +67,9 @@ private:
     void moveOver(Vec2 from, Vec2 to, double seconds);
     void follow(const Command& c);
     bool check(const Condition& cond, std::string& why);
+    bool checkEvent(const Condition& cond, std::string& why);
+    // Keeps the trace events of the kinds that these commands' conditions look for.
+    void watchEvents(const std::vector<Command>& commands);
     GameObject* object(const std::string& name, const Command& c);
     [[noreturn]] void fail(int status, const Command& c, const std::string& what);
     int framesFor(double seconds) const;
@@ -84,6 +90,8 @@ private:
     int current_ = kMouse;
     Pointer& pointer() { return pointers_[current_]; }
     std::deque<std::string> logLines_;
+    std::set<std::string, std::less<>> watched_;  // kinds of trace event that the script checks
+    std::deque<nlohmann::json> events_;            // those events, since the last one matched
     bool stopped_ = false;
     std::function<void(double)> observer_;
 };
