@@ -58,8 +58,8 @@ int readScript(const bw::runner::Options& o, const std::string& assets, std::str
     if (o.seedGiven && !commands.empty() &&
         commands.front().kind == bw::runner::Command::Kind::Seed &&
         commands.front().seed != o.seed) {
-        std::cerr << "bikeworks: --seed " << o.seed << ": " << path << ":"
-                  << commands.front().line << " sets seed " << commands.front().seed << "\n";
+        std::cerr << "bikeworks: --seed " << o.seed << ": " << path << ":" << commands.front().line
+                  << " sets seed " << commands.front().seed << "\n";
         return 2;
     }
     return 0;

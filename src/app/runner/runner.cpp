@@ -39,18 +39,9 @@ Runner::Runner(Engine& engine) : engine_(engine) {
         const std::string& ev = line["ev"].get_ref<const std::string&>();
         if (ev == "log" || ev == "error") logLines_.push_back(line["text"].get<std::string>());
         if (logLines_.size() > 10000) logLines_.pop_front();
-        if (watched_.count(ev)) {
-            events_.push_back(line);
-            if (events_.size() > 10000) events_.pop_front();
-        }
+        events_.push_back(line);
+        if (events_.size() > 10000) events_.pop_front();
     });
-}
-
-void Runner::watchEvents(const std::vector<Command>& commands) {
-    for (const Command& c : commands)
-        if (c.condition && (c.condition->kind == Condition::Kind::Event ||
-                            c.condition->kind == Condition::Kind::NoEvent))
-            watched_.insert(c.condition->name);
 }
 
 bool Runner::checkEvent(const Condition& cond, std::string& why) {
@@ -220,7 +211,8 @@ bool Runner::check(const Condition& cond, std::string& why) {
             return !found;
         }
         case K::Event:
-        case K::NoEvent: return checkEvent(cond, why);
+        case K::NoEvent:
+            return checkEvent(cond, why);
         case K::State: {
             auto f = stateField(cond.name);
             if (!f) throw Stop{2, "unknown state field '" + cond.name + "'"};
@@ -427,7 +419,8 @@ void Runner::step(const Command& c) {
         case K::Seed:
             // Set before the first frame (see play); later it would come too late.
             if (engine_.seed() != c.seed)
-                fail(2, c, "the seed can only be set before the first frame, as a script's first line");
+                fail(2, c,
+                     "the seed can only be set before the first frame, as a script's first line");
             break;
         case K::Screenshot: {
             if (!shots_) break;  // no --screenshots: nothing to draw into
@@ -454,7 +447,6 @@ RunResult Runner::resume(const std::vector<Command>& commands) { return play(com
 
 RunResult Runner::play(const std::vector<Command>& commands, bool first) {
     size_t i = 0;
-    watchEvents(commands);
     try {
         if (first) {
             if (!commands.empty() && commands.front().kind == Command::Kind::Seed &&

@@ -4,7 +4,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -68,8 +67,6 @@ private:
     void follow(const Command& c);
     bool check(const Condition& cond, std::string& why);
     bool checkEvent(const Condition& cond, std::string& why);
-    // Keeps the trace events of the kinds that these commands' conditions look for.
-    void watchEvents(const std::vector<Command>& commands);
     GameObject* object(const std::string& name, const Command& c);
     [[noreturn]] void fail(int status, const Command& c, const std::string& what);
     int framesFor(double seconds) const;
@@ -90,8 +87,7 @@ private:
     int current_ = kMouse;
     Pointer& pointer() { return pointers_[current_]; }
     std::deque<std::string> logLines_;
-    std::set<std::string, std::less<>> watched_;  // kinds of trace event that the script checks
-    std::deque<nlohmann::json> events_;            // those events, since the last one matched
+    std::deque<nlohmann::json> events_;  // the trace since the last `event` that matched
     bool stopped_ = false;
     std::function<void(double)> observer_;
 };

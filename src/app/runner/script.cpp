@@ -507,8 +507,9 @@ ParseResult parseScript(std::string_view text, std::string_view fileName) {
             Reader reader(line, tokenize(line));
             Command c = command(reader);
             if (c.kind == Command::Kind::Seed && !result.commands.empty())
-                fail("seed must be the script's first line: the game draws random numbers from "
-                     "its first frame on");
+                fail(
+                    "seed must be the script's first line: the game draws random numbers from "
+                    "its first frame on");
             c.line = lineNumber;
             c.text = std::string(line);
             result.commands.push_back(std::move(c));

@@ -20,8 +20,8 @@ void PrintTo(const Options& o, std::ostream* os) {
         *os << *o.seconds;
     else
         *os << "none";
-    *os << " seed " << o.seed << (o.seedGiven ? " (given)" : "") << " fps " << o.fps << " trace '" << o.tracePath << "' screenshots '"
-        << o.screenshotsDir << "' state";
+    *os << " seed " << o.seed << (o.seedGiven ? " (given)" : "") << " fps " << o.fps << " trace '"
+        << o.tracePath << "' screenshots '" << o.screenshotsDir << "' state";
     for (const auto& s : o.state) *os << ' ' << s.field << '=' << s.value;
     *os << " video " << (o.video ? static_cast<int>(*o.video) : -1) << " no-ads " << o.noAds
         << " version " << o.version << " verbose " << o.verbose << '}';
@@ -47,7 +47,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         GoodArgs{{}, {}},
         GoodArgs{{"--no-ads", "--trace=run.jsonl", "--scene", "Sceene-1", "--seed", "7"},
-                 {.scene = "Sceene-1", .seed = 7, .seedGiven = true, .tracePath = "run.jsonl", .noAds = true}},
+                 {.scene = "Sceene-1",
+                  .seed = 7,
+                  .seedGiven = true,
+                  .tracePath = "run.jsonl",
+                  .noAds = true}},
         GoodArgs{{"--verbose"}, {.verbose = true}},
         GoodArgs{{"--headless", "--verbose"}, {.headless = true, .verbose = true}},
         GoodArgs{{"--headless", "--seed=42", "--fps", "30", "--trace", "-"},
