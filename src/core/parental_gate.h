@@ -10,8 +10,9 @@
 // the answer's boxes "GateAnswer" + 0 and 1, laid out in one centred row as the sum needs them,
 // and the typed digits "GateTyped" + 0 and 1 in the boxes.
 //
-// The answer is judged when its second digit is typed, never sooner, so the pad gives nothing
-// away: "07" is as wrong as "70", and random tapping passes one time in a hundred.
+// Every sum has two digits (10 to 38), and the answer is judged when its second digit is typed,
+// never sooner, so the pad gives nothing away (a leading 0 is a digit like any other, and "07"
+// is wrong), and random tapping passes one time in a hundred.
 #include <string>
 #include <vector>
 
