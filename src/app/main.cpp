@@ -54,6 +54,14 @@ int readScript(const bw::runner::Options& o, const std::string& assets, std::str
         return 2;
     }
     commands = std::move(parsed.commands);
+    // A script that names its seed plays as written; a different --seed would play another game.
+    if (o.seedGiven && !commands.empty() &&
+        commands.front().kind == bw::runner::Command::Kind::Seed &&
+        commands.front().seed != o.seed) {
+        std::cerr << "bikeworks: --seed " << o.seed << ": " << path << ":" << commands.front().line
+                  << " sets seed " << commands.front().seed << "\n";
+        return 2;
+    }
     return 0;
 }
 

@@ -79,6 +79,7 @@ const std::vector<OptionDef>& optionTable() {
              auto n = toWhole(v);
              if (!n) return false;
              o.seed = *n;
+             o.seedGiven = true;
              return true;
          }},
         {"--fps", "a whole number from 1 to 1000", true,
@@ -214,7 +215,8 @@ std::string usageText() {
        bikeworks --version
 
   --scene NAME         start in this scene (default MainMenu)
-  --seed N             seed of the game's random numbers (default 1)
+  --seed N             seed of the game's random numbers (default 1; a script's seed line
+                       sets it too)
   --trace FILE         write the trace as JSON lines; - for standard output
   --no-ads             draw no ads (they are still traced)
   --assets DIR         load the content from DIR, not the installed one

@@ -39,7 +39,36 @@ Runner::Runner(Engine& engine) : engine_(engine) {
         const std::string& ev = line["ev"].get_ref<const std::string&>();
         if (ev == "log" || ev == "error") logLines_.push_back(line["text"].get<std::string>());
         if (logLines_.size() > 10000) logLines_.pop_front();
+        events_.push_back(line);
+        if (events_.size() > 10000) events_.pop_front();
     });
+}
+
+bool Runner::checkEvent(const Condition& cond, std::string& why) {
+    auto fits = [&](const nlohmann::json& e) {
+        if (e["ev"] != cond.name) return false;
+        for (const auto& [key, value] : cond.fields) {
+            auto it = e.find(key);
+            if (it == e.end()) return false;
+            if ((it->is_string() ? it->get<std::string>() : it->dump()) != value) return false;
+        }
+        return true;
+    };
+    std::string wanted = "'" + cond.name + "'";
+    for (const auto& [key, value] : cond.fields) wanted += " " + key + "=" + value;
+    auto it = std::find_if(events_.begin(), events_.end(), fits);
+    bool found = it != events_.end();
+    if (cond.kind == Condition::Kind::Event) {
+        // What was traced of the kind, to show what came instead.
+        std::string seen;
+        for (const auto& e : events_)
+            if (e["ev"] == cond.name) seen = e.dump();
+        why = "no " + wanted + " event traced" + (seen.empty() ? "" : "; the last one: " + seen);
+        if (found) events_.erase(events_.begin(), it + 1);
+        return found;
+    }
+    why = "traced: " + (found ? it->dump() : std::string());
+    return !found;
 }
 
 void Runner::setScreenshots(std::string dir, ScreenshotWriter* writer) {
@@ -181,6 +210,9 @@ bool Runner::check(const Condition& cond, std::string& why) {
             why = "a line was logged with '" + cond.text + "'";
             return !found;
         }
+        case K::Event:
+        case K::NoEvent:
+            return checkEvent(cond, why);
         case K::State: {
             auto f = stateField(cond.name);
             if (!f) throw Stop{2, "unknown state field '" + cond.name + "'"};
@@ -384,6 +416,12 @@ void Runner::step(const Command& c) {
             if (!check(*c.condition, why)) fail(1, c, "expect failed: " + why);
             break;
         }
+        case K::Seed:
+            // Set before the first frame (see play); later it would come too late.
+            if (engine_.seed() != c.seed)
+                fail(2, c,
+                     "the seed can only be set before the first frame, as a script's first line");
+            break;
         case K::Screenshot: {
             if (!shots_) break;  // no --screenshots: nothing to draw into
             std::error_code ec;
@@ -410,7 +448,12 @@ RunResult Runner::resume(const std::vector<Command>& commands) { return play(com
 RunResult Runner::play(const std::vector<Command>& commands, bool first) {
     size_t i = 0;
     try {
-        if (first) frame();  // the first frame loads the start scene
+        if (first) {
+            if (!commands.empty() && commands.front().kind == Command::Kind::Seed &&
+                engine_.frameCount() == 0)
+                engine_.reseed(commands.front().seed);
+            frame();  // the first frame loads the start scene
+        }
         for (; i < commands.size(); ++i) step(commands[i]);
         if (first) releaseAll();
     } catch (const Stop& s) {

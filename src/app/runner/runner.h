@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/math.h"
 #include "runner/script.h"
 
@@ -64,6 +66,7 @@ private:
     void moveOver(Vec2 from, Vec2 to, double seconds);
     void follow(const Command& c);
     bool check(const Condition& cond, std::string& why);
+    bool checkEvent(const Condition& cond, std::string& why);
     GameObject* object(const std::string& name, const Command& c);
     [[noreturn]] void fail(int status, const Command& c, const std::string& what);
     int framesFor(double seconds) const;
@@ -84,6 +87,7 @@ private:
     int current_ = kMouse;
     Pointer& pointer() { return pointers_[current_]; }
     std::deque<std::string> logLines_;
+    std::deque<nlohmann::json> events_;  // the trace since the last `event` that matched
     bool stopped_ = false;
     std::function<void(double)> observer_;
 };

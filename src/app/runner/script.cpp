@@ -174,6 +174,35 @@ class Reader {
         return static_cast<int>(*value);
     }
 
+    std::uint64_t wholeNumber(std::string_view what) {
+        auto value = atEnd() ? std::nullopt : toWhole(tokens_[pos_].raw);
+        if (!value) expected(what);
+        ++pos_;
+        return *value;
+    }
+
+    // `FIELD=VALUE`, the value quoted when it has blanks; none when the next token has no `=`.
+    std::optional<std::pair<std::string, std::string>> fieldValue() {
+        if (atEnd()) return std::nullopt;
+        const Token& token = tokens_[pos_];
+        std::size_t eq = token.raw.find('=');
+        if (token.isQuoted() || eq == std::string_view::npos) return std::nullopt;
+        std::string_view key = token.raw.substr(0, eq);
+        std::string_view value = token.raw.substr(eq + 1);
+        if (key.empty() || key.find('"') != std::string_view::npos)
+            fail("expected FIELD=VALUE, got " + quoted(token.raw));
+        if (!value.empty() && value.front() == '"') {
+            if (value.size() < 2 || value.back() != '"' ||
+                value.substr(1, value.size() - 2).find('"') != std::string_view::npos)
+                fail("expected a value in one pair of quotes in " + quoted(token.raw));
+            value = value.substr(1, value.size() - 2);
+        } else if (value.find('"') != std::string_view::npos) {
+            fail("unexpected quote in " + quoted(token.raw) + " (quote whole values)");
+        }
+        ++pos_;
+        return std::pair{std::string(key), std::string(value)};
+    }
+
     bool boolean() {
         if (peekIs("true") || peekIs("false")) return tokens_[pos_++].raw == "true";
         expected("true or false");
@@ -302,6 +331,10 @@ Condition condition(Reader& r) {
     } else if (word.raw == "log" || word.raw == "no-log") {
         c.kind = word.raw == "log" ? K::Log : K::NoLog;
         c.text = r.text("the text to look for");
+    } else if (word.raw == "event" || word.raw == "no-event") {
+        c.kind = word.raw == "event" ? K::Event : K::NoEvent;
+        c.name = r.name("a kind of trace event");
+        while (auto field = r.fieldValue()) c.fields.push_back(std::move(*field));
     } else if (word.raw == "state") {
         c.kind = K::State;
         c.name = r.name("a state field");
@@ -420,6 +453,9 @@ Command command(Reader& r) {
     } else if (word.raw == "expect") {
         c.kind = K::Expect;
         c.condition = condition(r);
+    } else if (word.raw == "seed") {
+        c.kind = K::Seed;
+        c.seed = r.wholeNumber("a whole number from 0 to 18446744073709551615");
     } else if (word.raw == "screenshot") {
         c.kind = K::Screenshot;
         c.file = r.name("a file name");
@@ -470,6 +506,10 @@ ParseResult parseScript(std::string_view text, std::string_view fileName) {
             if (line.empty()) continue;
             Reader reader(line, tokenize(line));
             Command c = command(reader);
+            if (c.kind == Command::Kind::Seed && !result.commands.empty())
+                fail(
+                    "seed must be the script's first line: the game draws random numbers from "
+                    "its first frame on");
             c.line = lineNumber;
             c.text = std::string(line);
             result.commands.push_back(std::move(c));
