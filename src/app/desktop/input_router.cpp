@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "desktop/ad_control.h"
+#include "view/ad_control.h"
 #include "platform/input.h"
 
 namespace bw::desktop {

@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "desktop/layout.h"
+#include "view/layout.h"
 #include "platform/math.h"
 
 union SDL_Event;
@@ -15,9 +15,14 @@ namespace bw {
 class Input;
 }
 
+namespace bw::view {
+class AdControl;
+}
+
 namespace bw::desktop {
 
-class AdControl;
+using view::AdControl;
+using view::Layout;
 
 class InputRouter {
   public:

@@ -11,7 +11,7 @@
 
 #include "audio/mixer.h"
 #include "audio/sound_bank.h"
-#include "desktop/ad_control.h"
+#include "view/ad_control.h"
 #include "desktop/desktop.h"
 #include "desktop/desktop_app_services.h"
 #include "desktop/input_router.h"

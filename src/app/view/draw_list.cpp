@@ -1,4 +1,4 @@
-#include "desktop/draw_list.h"
+#include "view/draw_list.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "platform/scene.h"
 #include "platform/sprite_view.h"
 
-namespace bw::desktop {
+namespace bw::view {
 
 namespace {
 
@@ -195,4 +195,4 @@ FrameView buildFrame(Engine& engine, const Scene* scene) {
     return view;
 }
 
-}  // namespace bw::desktop
+}  // namespace bw::view
