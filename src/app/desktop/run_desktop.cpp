@@ -15,7 +15,7 @@
 #include "desktop/desktop.h"
 #include "desktop/desktop_app_services.h"
 #include "desktop/input_router.h"
-#include "desktop/mixer_audio_out.h"
+#include "audio/mixer_audio_out.h"
 #include "desktop/scene_renderer.h"
 #include "desktop/sound_device.h"
 #include "platform/engine.h"
@@ -117,7 +117,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options) {
     } else {
         engine.log().info(std::string("no sound: ") + SDL_GetError());
     }
-    engine.setAudio(std::make_unique<MixerAudioOut>(mixer, bank, engine.log()));
+    engine.setAudio(std::make_unique<audio::MixerAudioOut>(mixer, bank, engine.log()));
 
     {
         SceneRenderer scene(renderer, engine);
