@@ -12,6 +12,7 @@
 #include "audio/mixer.h"
 #include "audio/sound_bank.h"
 #include "view/ad_control.h"
+#include "view/step_clock.h"
 #include "desktop/desktop.h"
 #include "desktop/desktop_app_services.h"
 #include "desktop/input_router.h"
@@ -24,9 +25,6 @@ namespace bw::desktop {
 
 namespace {
 
-// After a stall (a window drag, a slow disk) the game goes on from where it stood rather than
-// racing through the lost time.
-constexpr double kMaxBacklog = 0.1;
 constexpr double kStatsWarmUp = 2.0;
 
 struct Sdl {
@@ -128,7 +126,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options) {
         InputRouter input;
         FrameClock clock;
         const double step = engine.deltaTime();
-        double backlog = 0;
+        view::StepClock steps(step);
         bool paused = false, debug = false, running = true, firstShown = false;
         DebugInfo stats;
         std::vector<double> frameTimes;
@@ -187,17 +185,15 @@ int runDesktop(Engine& engine, const DesktopOptions& options) {
                 // Minimised: no logic and no drawing; the clock starts afresh on return.
                 SDL_WaitEventTimeout(nullptr, 100);
                 clock.seconds();
-                backlog = 0;
+                steps.reset();
                 continue;
             }
 
             Uint64 logicStart = SDL_GetPerformanceCounter();
-            backlog = std::min(backlog + dt, kMaxBacklog);
-            while (backlog >= step - 1e-9) {
+            for (int due = steps.due(dt); due > 0; --due) {
                 engine.frame();
                 ads.update();
                 app->poll();
-                backlog -= step;
                 if (engine.quitRequested()) {
                     running = false;
                     break;
@@ -238,7 +234,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options) {
             }
             // Without vsync the loop would spin: rest until the next step is due.
             if (!vsync) {
-                double wait = step - backlog - frameSeconds;
+                double wait = step - steps.backlog() - frameSeconds;
                 if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
             }
         }
