@@ -4,10 +4,9 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
-#include "core/game_state_fields.h"
 #include "platform/engine.h"
+#include "runner/launch.h"
 #include "runner/options.h"
 #include "runner/runner.h"
 #include "runner/script.h"
@@ -38,14 +37,7 @@ int runHeadless(bw::Engine& engine, const bw::runner::Options& o, const std::str
 #endif
     std::string scriptPath = o.autoplay ? assets + "/walkthroughs/chain.txt" : o.scriptPath;
     if (scriptPath.empty()) return runner.idle().status;
-    std::ifstream in(scriptPath);
-    if (!in) {
-        std::cerr << "bikeworks: " << scriptPath << ": cannot be read\n";
-        return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = bw::runner::parseScript(text.str(), scriptPath);
+    auto parsed = bw::runner::loadScript(scriptPath);
     if (!parsed.ok()) {
         std::cerr << "bikeworks: " << parsed.error << "\n";
         return 2;
@@ -85,28 +77,10 @@ int main(int argc, char** argv) {
     engine.log().setEcho(!o.headless);
 
     std::string assets = assetsFolder(o);
-    if (auto e = engine.loadContent(assets); !e.empty()) {
+    if (auto e = bw::runner::prepareGame(engine, o, assets); !e.empty()) {
         std::cerr << "bikeworks: " << e << "\n";
         return 2;
     }
-    if (!engine.build().hasScene(o.scene)) {
-        std::cerr << "bikeworks: --scene: '" << o.scene << "' is not in the build's scene list\n";
-        return 2;
-    }
-    for (const auto& s : o.state) {
-        auto field = bw::stateField(s.field);
-        if (!field || !field->set(s.value)) {
-            std::cerr << "bikeworks: --state " << s.field << "=" << s.value << ": "
-                      << (field ? "the value does not fit the field" : "no such field") << "\n";
-            return 2;
-        }
-    }
-    if (o.video) {
-        using V = bw::runner::VideoMode;
-        engine.video().setSupported(*o.video != V::Unsupported);
-        engine.video().setReady(*o.video == V::Ready);
-    }
-    engine.requestScene(o.scene);
 
     if (o.headless) return runHeadless(engine, o, assets);
 #ifdef BIKEWORKS_HAS_DESKTOP
