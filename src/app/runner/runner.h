@@ -8,6 +8,7 @@
 
 #include "platform/math.h"
 #include "runner/script.h"
+#include "runner/steps.h"
 
 namespace bw {
 class Engine;
@@ -35,6 +36,12 @@ public:
     // Stop after this much game time, whatever the script still holds.
     void setTimeLimit(std::optional<double> seconds) { limit_ = seconds; }
     RunResult run(const std::vector<Command>& commands, const std::string& scriptName);
+    // The same, a frame at a time, for a front end that draws in between: `start`, then
+    // `advance` until it returns false, then `result`. Each `advance` runs at most one frame; it
+    // also returns after a `screenshot` line, before the next frame.
+    void start(const std::vector<Command>& commands, const std::string& scriptName);
+    bool advance();
+    const RunResult& result() const { return result_; }
     // Runs frames until the time limit (no script).
     RunResult idle();
     // Told after every frame how long the engine took for it, in seconds of wall time.
@@ -45,16 +52,18 @@ private:
         int status;
         std::string message;
     };
-    void frame();
-    void step(const Command& c);
-    void frames(int n);
-    void waitSeconds(double s);
+    void runFrame();
+    Steps frame();
+    Steps play();
+    Steps step(const Command& c);
+    Steps frames(int n);
+    Steps waitSeconds(double s);
     Vec2 screenOf(const Position& p, const Command& c);
     void press(Vec2 at);
     void moveTo(Vec2 at);
     void release();
-    void moveOver(Vec2 from, Vec2 to, double seconds);
-    void follow(const Command& c);
+    Steps moveOver(Vec2 from, Vec2 to, double seconds);
+    Steps follow(const Command& c);
     bool check(const Condition& cond, std::string& why);
     GameObject* object(const std::string& name, const Command& c);
     [[noreturn]] void fail(int status, const Command& c, const std::string& what);
@@ -72,6 +81,10 @@ private:
     std::deque<std::string> logLines_;
     bool stopped_ = false;
     std::function<void(double)> observer_;
+    std::vector<Command> commands_;
+    RunResult result_;
+    std::optional<Steps> playing_;
+    std::coroutine_handle<> current_;  // the innermost part of the play, between frames
 };
 
 }  // namespace bw::runner
