@@ -20,14 +20,17 @@ const page = (window.bikeworks = {
   frameMs: [],  // work of each displayed frame (logic and drawing), while `measuring`
   measuring: false,
   holding: '',  // the script player holds at this `screenshot` line
+  ad: 0,  // the full-screen ad stand-in up: 0 none, 1 interstitial, 2 video
   resume: () => {},
   audio: { started: false, muted: false, buffers: 0, nonSilentSamples: 0 },
   setMuted: (muted) => setMuted(muted),
   scene: () => (api ? api.sceneName() : ''),
   inspect: (name) => (api ? JSON.parse(api.inspect(name)) : { found: false }),
   frame: () => (api ? api.frameCount() : 0),
-  steppedWhileHidden: 0,
+  timings: {},  // milliseconds from navigation: module ready, content loaded, first frame
+  takeTrace: () => (api ? api.takeTrace() : ''),
 });
+const mark = (what) => (page.timings[what] = Math.round(performance.now()));
 
 let game = null;  // the WebAssembly module
 let api = null;
@@ -95,11 +98,17 @@ function draw() {
   placeControls(game.HEAPF32, ptr >> 2);
 }
 
-// The page's own buttons sit in a bar beside the view when there is room, else in its corner.
+// The page's own buttons sit in a bar beside the view when one has room, else faintly in the
+// view's top-left corner, where no scene keeps a button; a full-screen ad hides them.
 function placeControls(f, base) {
-  const gameRight = (f[base + 4] + f[base + 6]) / dpr;
-  const barRoom = window.innerWidth - gameRight;
-  controls.classList.toggle('in-bar', barRoom >= 52);
+  const gx = f[base + 4] / dpr, gy = f[base + 5] / dpr, gw = f[base + 6] / dpr;
+  const right = window.innerWidth - (gx + gw), room = 52;
+  const place = right >= room ? 'bar-right' : gx >= room ? 'bar-left' : gy >= room ? 'bar-top' : 'over-view';
+  if (controls.dataset.place !== place) controls.dataset.place = place;
+  page.ad = f[base + 12];
+  page.adClosable = f[base + 15] > 0;
+  page.adClose = [f[base + 20] / dpr, f[base + 21] / dpr, f[base + 22] / dpr, f[base + 23] / dpr];
+  controls.hidden = page.ad > 0;
 }
 
 // --- Input ------------------------------------------------------------------------------------
@@ -329,6 +338,10 @@ async function boot() {
     showFailure(`The game could not start: ${e}`);
     return;
   }
+  mark('module');
+  // Tests put files of their own into the content folder before the game reads it.
+  for (const [name, text] of Object.entries(window.bikeworksFiles || {}))
+    if (/^walkthroughs\/[\w .-]+\.txt$/.test(name)) game.FS.writeFile(`/assets/${name}`, text);
   const bound = bind(game);
   const query = JSON.stringify([...params.entries()]);
   const error = bound.start(query, 1);
@@ -339,6 +352,7 @@ async function boot() {
     return;
   }
   api = bound;
+  mark('content');
   renderer = new Renderer(canvas, JSON.parse(api.sprites()), (file) => game.FS.readFile(`/assets/${file}`));
   resize();
   window.addEventListener('resize', resize);

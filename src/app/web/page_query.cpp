@@ -45,6 +45,9 @@ PageOptions pageOptions(const std::vector<std::pair<std::string, std::string>>& 
             if (!flag(key, value)) return p;
             p.drawAds = false;
             game.push_back("--no-ads");
+        } else if (key == "hold") {
+            if (!flag(key, value)) return p;
+            p.holds = true;
         } else if (key == "trace") {
             if (!flag(key, value)) return p;
             p.trace = true;

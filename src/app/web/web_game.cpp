@@ -52,7 +52,10 @@ std::string WebGame::start(const std::string& assets, bool withSound) {
     clock_ = view::StepClock(engine_->deltaTime());
     if (page_.scriptPlayer || page_.trace) engine_->trace().setStream(&trace_);
     engine_->log().setEcho(!page_.scriptPlayer);  // into the browser's console
-    engine_->setApp(std::make_unique<WebAppServices>(engine_->trace(), engine_->log(), hooks_));
+    // The script player only traces store links, as the headless runner does: a test or a demo
+    // opens no tabs.
+    if (!page_.scriptPlayer)
+        engine_->setApp(std::make_unique<WebAppServices>(engine_->trace(), engine_->log(), hooks_));
     for (const std::string& key : page_.ignored)
         engine_->log().info("page option '" + key + "' is not one of the game's; left alone");
     if (withSound) {
@@ -149,8 +152,11 @@ std::string WebGame::startScript() {
     if (!parsed.ok()) return parsed.error;
     runner_ = std::make_unique<runner::Runner>(*engine_);
     runner_->setTimeLimit(options_.seconds);
-    hold_ = std::make_unique<PageHold>(holding_);
-    runner_->setScreenshots(kHoldFolder, hold_.get());
+    // Without ?hold the `screenshot` lines pass, as in a headless run without --screenshots.
+    if (page_.holds) {
+        hold_ = std::make_unique<PageHold>(holding_);
+        runner_->setScreenshots(kHoldFolder, hold_.get());
+    }
     runner_->start(parsed.commands, path);
     return {};
 }
