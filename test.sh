@@ -21,6 +21,11 @@ if [ "${BIKEWORKS_SKIP_SANITIZE:-0}" != "1" ]; then
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 fi
 
+# The web build, played in Chromium.
+if [ "${BIKEWORKS_SKIP_WEB:-0}" != "1" ]; then
+  ./tools/test-web.sh
+fi
+
 # A short fuzz run of the two readers of outside input (scene files, scripts), with clang's libFuzzer.
 if [ "${BIKEWORKS_SKIP_FUZZ:-0}" != "1" ]; then
   CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBIKEWORKS_FUZZ=ON \

@@ -3,6 +3,7 @@
 //   node tools/serve-web.mjs [--host ADDRESS] [--port N] [FOLDER]
 // Prints the address to open. Port 0 takes any free port.
 import http from 'node:http';
+import os from 'node:os';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -80,4 +81,9 @@ server.listen(port, host, () => {
   const a = server.address();
   const shown = a.family === 'IPv6' ? `[${a.address}]` : a.address;
   console.log(`http://${shown}:${a.port}/`);
+  // Listening on every address: the ones a tablet on the same network can open.
+  if (host === '0.0.0.0' || host === '::')
+    for (const nets of Object.values(os.networkInterfaces()))
+      for (const n of nets || [])
+        if (!n.internal && n.family === 'IPv4') console.log(`  on this network: http://${n.address}:${a.port}/`);
 });

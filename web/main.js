@@ -106,6 +106,10 @@ function placeControls(f, base) {
   const place = right >= room ? 'bar-right' : gx >= room ? 'bar-left' : gy >= room ? 'bar-top' : 'over-view';
   if (controls.dataset.place !== place) controls.dataset.place = place;
   page.ad = f[base + 12];
+  if (page.state === 'script' || page.state === 'done' || page.state === 'failed') {
+    controls.hidden = true;  // the script player takes no input, and its pictures show the game
+    return;
+  }
   page.adClosable = f[base + 15] > 0;
   page.adClose = [f[base + 20] / dpr, f[base + 21] / dpr, f[base + 22] / dpr, f[base + 23] / dpr];
   controls.hidden = page.ad > 0;
