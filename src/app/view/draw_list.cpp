@@ -12,6 +12,7 @@
 #include "platform/particle_emitter.h"
 #include "platform/scene.h"
 #include "platform/sprite_view.h"
+#include "platform/trig.h"
 
 namespace bw::view {
 
@@ -165,7 +166,7 @@ FrameView buildFrame(Engine& engine, const Scene* scene) {
                 if (id == kMissingSprite) q.missingName = e->sprite;
                 q.color = c;
                 float hw = p.size * aspect.x / 2, hh = p.size * aspect.y / 2;
-                float a = p.rotation * kDegToRad, cs = std::cos(a), sn = std::sin(a);
+                float a = p.rotation * kDegToRad, cs = trig::cos(a), sn = trig::sin(a);
                 const Vec2 local[4] = {{-hw, hh}, {hw, hh}, {hw, -hh}, {-hw, -hh}};
                 for (int i = 0; i < 4; ++i) {
                     Vec3 w{p.position.x + local[i].x * cs - local[i].y * sn,
