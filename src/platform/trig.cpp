@@ -1,6 +1,7 @@
 #include "platform/trig.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace bw::trig {
 namespace {
@@ -11,27 +12,27 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kHalfPiHigh = 1.5707963267341256e+00;
 constexpr double kHalfPiLow = 6.07710050650619224932e-11;
 
+// Σ c[k] (-r²)^k by Horner's rule, highest power first.
+template <size_t N>
+double series(double r2, const double (&c)[N]) {
+    double sum = c[0];
+    for (size_t k = 1; k < N; ++k) sum = sum * -r2 + c[k];
+    return sum;
+}
+
 // sin and cos of r within ±π/4, by their series to beyond double precision.
+constexpr double kSinTerms[] = {1.0 / 6227020800.0, 1.0 / 39916800.0, 1.0 / 362880.0,
+                                1.0 / 5040.0,       1.0 / 120.0,      1.0 / 6.0};
+constexpr double kCosTerms[] = {1.0 / 87178291200.0, 1.0 / 479001600.0, 1.0 / 3628800.0,
+                                1.0 / 40320.0,       1.0 / 720.0,       1.0 / 24.0};
+
 double sinSeries(double r) {
-    double r2 = r * r;
-    double s = 1.0 / 6227020800.0;  // 1/13!
-    s = s * -r2 + 1.0 / 39916800.0;
-    s = s * -r2 + 1.0 / 362880.0;
-    s = s * -r2 + 1.0 / 5040.0;
-    s = s * -r2 + 1.0 / 120.0;
-    s = s * -r2 + 1.0 / 6.0;
-    return r - r * r2 * s;
+    return r - r * r * r * series(r * r, kSinTerms);
 }
 
 double cosSeries(double r) {
     double r2 = r * r;
-    double c = 1.0 / 87178291200.0;  // 1/14!
-    c = c * -r2 + 1.0 / 479001600.0;
-    c = c * -r2 + 1.0 / 3628800.0;
-    c = c * -r2 + 1.0 / 40320.0;
-    c = c * -r2 + 1.0 / 720.0;
-    c = c * -r2 + 1.0 / 24.0;
-    return 1.0 - r2 * 0.5 + r2 * r2 * c;
+    return 1.0 - r2 * 0.5 + r2 * r2 * series(r2, kCosTerms);
 }
 
 // The quarter turn and what is left of the angle.
@@ -59,13 +60,12 @@ double atanPositive(double t) {
     return inverted ? kPi / 2 - sum : sum;
 }
 
-}  // namespace
-
-float sin(float radians) {
+// The sine of an angle `quarters` quarter turns past the one given.
+float sineAhead(float radians, long long quarters) {
     if (!std::isfinite(radians)) return std::nanf("");
     long long q = 0;
     double r = reduce(radians, q);
-    switch (q & 3) {
+    switch ((q + quarters) & 3) {
         case 0: return static_cast<float>(sinSeries(r));
         case 1: return static_cast<float>(cosSeries(r));
         case 2: return static_cast<float>(-sinSeries(r));
@@ -73,16 +73,14 @@ float sin(float radians) {
     }
 }
 
+}  // namespace
+
+float sin(float radians) {
+    return sineAhead(radians, 0);
+}
+
 float cos(float radians) {
-    if (!std::isfinite(radians)) return std::nanf("");
-    long long q = 0;
-    double r = reduce(radians, q);
-    switch (q & 3) {
-        case 0: return static_cast<float>(cosSeries(r));
-        case 1: return static_cast<float>(-sinSeries(r));
-        case 2: return static_cast<float>(-cosSeries(r));
-        default: return static_cast<float>(sinSeries(r));
-    }
+    return sineAhead(radians, 1);
 }
 
 float atan2(float y, float x) {
