@@ -218,6 +218,26 @@ test('a tap on Play starts the first stage, a drag moves the lighter, and Back o
   await page.closeAll();
 });
 
+test('quitting from the exit dialog starts the game afresh at its menu, as a new launch', async () => {
+  const page = await openPage();
+  await page.evaluate(() => (window.launchedBefore = true));
+  await page.evaluate(() => history.back());
+  await waitFor(page, () => bikeworks.inspect('to-exit--').x, (x) => Math.abs(x) < 0.01, 5000);
+  await waitFor(page, () => bikeworks.ad, (kind) => kind === 2, 3000);
+  await page.evaluate(() => history.back());  // closes the ad
+  await waitFor(page, () => bikeworks.ad, (kind) => kind === 0, 3000);
+  const yes = await inspect(page, 'yes');
+  const reloaded = page.waitForNavigation({ timeout: 15000 });
+  await tap(page, yes.sx, yes.sy);
+  await reloaded;
+  await page.waitForFunction(() => window.bikeworks && bikeworks.firstFrameMs !== null, { timeout: 30000 });
+  assert.equal(await page.evaluate(() => window.launchedBefore), undefined, 'a new page');
+  assert.equal(await page.evaluate(() => bikeworks.scene()), 'MainMenu');
+  assert.ok((await page.evaluate(() => bikeworks.frame())) < 120, 'from its first frames');
+  assert.ok(Math.abs((await inspect(page, 'to-exit--')).x + 8.28) < 0.01, 'the exit dialog is away');
+  await page.closeAll();
+});
+
 // --- The same game on two builds -----------------------------------------------------------------
 
 test('the autoplay trace of the page is the runner\'s, field for field', async () => {
