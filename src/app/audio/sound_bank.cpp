@@ -79,8 +79,12 @@ bool readFile(const std::filesystem::path& file, std::string& text) {
     return true;
 }
 
-// Threads that render clips at load time.
+// Threads that render clips at load time; the web build has none but the page's own.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr size_t kLoadThreads = 1;
+#else
 constexpr size_t kLoadThreads = 8;
+#endif
 
 void putU16(std::ostream& out, std::uint16_t v) {
     const char b[2] = {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
