@@ -122,6 +122,7 @@ const PHASE = { pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 3 }
 function onPointer(e) {
   e.preventDefault();
   startSound();
+  if (e.type === 'pointerdown') armBackOnFirstTouch();
   if (!api || portrait()) return;
   const mouse = e.pointerType === 'mouse';
   const phase = PHASE[e.type];
@@ -158,9 +159,16 @@ document.addEventListener('keyup', (e) => {
 });
 
 // The phone's back gesture goes back in the page's history: one entry of our own is kept on top,
-// so Back reaches the game and the page stays.
+// so Back reaches the game and the page stays. Chrome lets the back gesture skip entries that a
+// page added before the player touched it, so the first touch adds one more.
+let armedByTouch = false;
 function armBack() {
   history.pushState({ bikeworks: true }, '');
+}
+function armBackOnFirstTouch() {
+  if (armedByTouch || page.state !== 'playing') return;
+  armedByTouch = true;
+  armBack();
 }
 window.addEventListener('popstate', () => {
   armBack();
