@@ -227,11 +227,17 @@ test('quitting from the exit dialog starts the game afresh at its menu, as a new
   await page.evaluate(() => history.back());  // closes the ad
   await waitFor(page, () => bikeworks.ad, (kind) => kind === 0, 3000);
   const yes = await inspect(page, 'yes');
-  const reloaded = page.waitForNavigation({ timeout: 15000 });
   await tap(page, yes.sx, yes.sy);
-  await reloaded;
-  await page.waitForFunction(() => window.bikeworks && bikeworks.firstFrameMs !== null, { timeout: 30000 });
-  assert.equal(await page.evaluate(() => window.launchedBefore), undefined, 'a new page');
+  // The page loads anew: nothing of the old one is left, and the new one draws its menu.
+  const until = Date.now() + 30000;
+  for (;;) {
+    const fresh = await page
+      .evaluate(() => window.launchedBefore === undefined && window.bikeworks && bikeworks.firstFrameMs !== null)
+      .catch(() => false);  // while the page is being replaced
+    if (fresh) break;
+    assert.ok(Date.now() < until, 'the page did not start afresh');
+    await sleep(100);
+  }
   assert.equal(await page.evaluate(() => bikeworks.scene()), 'MainMenu');
   assert.ok((await page.evaluate(() => bikeworks.frame())) < 120, 'from its first frames');
   assert.ok(Math.abs((await inspect(page, 'to-exit--')).x + 8.28) < 0.01, 'the exit dialog is away');
