@@ -22,7 +22,7 @@ const page = (window.bikeworks = {
   holding: '',  // the script player holds at this `screenshot` line
   ad: 0,  // the full-screen ad stand-in up: 0 none, 1 interstitial, 2 video
   resume: () => {},
-  audio: { started: false, muted: false, buffers: 0, nonSilentSamples: 0 },
+  audio: { started: false, muted: false, buffers: 0, nonSilentSamples: 0, mixedFrames: 0, playedFrames: 0 },
   setMuted: (muted) => setMuted(muted),
   scene: () => (api ? api.sceneName() : ''),
   inspect: (name) => (api ? JSON.parse(api.inspect(name)) : { found: false }),
@@ -189,25 +189,51 @@ function startSound() {
   try {
     audioContext = new Context({ sampleRate: api.sampleRate(), latencyHint: 'interactive' });
   } catch (e) {
-    audioContext = new Context();  // an older browser: it resamples itself
+    audioContext = new Context();  // an older browser keeps its own rate
   }
-  mixBuffer = game._malloc(MIX_FRAMES * 2 * 4);
+  // The mix is made at the sound bank's rate; a browser that keeps its own rate gets it
+  // stretched to that, linearly, frame by frame across the buffers.
+  const ratio = api.sampleRate() / audioContext.sampleRate;
+  const capacity = Math.ceil(MIX_FRAMES * ratio) + 4;
+  mixBuffer = game._malloc(capacity * 2 * 4);
+  let carry = new Float32Array(0);  // source frames not yet used up, interleaved
+  let position = 0;  // where the next output frame falls among them
   // Mixed on the page's own thread (the game has no threads): a script processor asks for
   // each buffer as it needs it.
   const node = audioContext.createScriptProcessor(MIX_FRAMES, 0, 2);
   node.onaudioprocess = (e) => {
     const left = e.outputBuffer.getChannelData(0), right = e.outputBuffer.getChannelData(1);
     const n = left.length;
-    api.mix(mixBuffer, n);
-    const f = game.HEAPF32, at = mixBuffer >> 2;
     let loud = 0;
-    for (let i = 0; i < n; ++i) {
-      const l = f[at + 2 * i], r = f[at + 2 * i + 1];
-      left[i] = l;
-      right[i] = r;
-      if (Math.abs(l) > 1e-4 || Math.abs(r) > 1e-4) ++loud;
+    if (ratio === 1) {
+      api.mix(mixBuffer, n);
+      page.audio.mixedFrames += n;
+      const f = game.HEAPF32, at = mixBuffer >> 2;
+      for (let i = 0; i < n; ++i) {
+        left[i] = f[at + 2 * i];
+        right[i] = f[at + 2 * i + 1];
+      }
+    } else {
+      const have = carry.length / 2;
+      const need = Math.min(capacity, Math.max(0, Math.floor(position + n * ratio) + 2 - have));
+      api.mix(mixBuffer, need);
+      page.audio.mixedFrames += need;
+      const source = new Float32Array(carry.length + need * 2);
+      source.set(carry);
+      source.set(game.HEAPF32.subarray(mixBuffer >> 2, (mixBuffer >> 2) + need * 2), carry.length);
+      for (let i = 0; i < n; ++i) {
+        const p = position + i * ratio, k = Math.floor(p), t = p - k;
+        left[i] = source[2 * k] * (1 - t) + source[2 * k + 2] * t;
+        right[i] = source[2 * k + 1] * (1 - t) + source[2 * k + 3] * t;
+      }
+      position += n * ratio;
+      const used = Math.floor(position);
+      position -= used;
+      carry = source.slice(used * 2);
     }
+    for (let i = 0; i < n; ++i) if (Math.abs(left[i]) > 1e-4 || Math.abs(right[i]) > 1e-4) ++loud;
     page.audio.buffers += 1;
+    page.audio.playedFrames += n;
     page.audio.nonSilentSamples += loud;
   };
   node.connect(audioContext.destination);

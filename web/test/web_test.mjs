@@ -307,6 +307,25 @@ test('sound reaches WebAudio after the first touch, and none while muted or hidd
   await page.closeAll();
 });
 
+test('a browser that keeps its own sample rate hears the mix stretched to it', async () => {
+  const ctx = await browser.createBrowserContext();
+  const page = await ctx.newPage();
+  await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1, hasTouch: true });
+  await page.evaluateOnNewDocument(() => {
+    const Real = window.AudioContext;
+    window.AudioContext = function () {
+      return new Real({ sampleRate: 44100 });
+    };
+  });
+  await page.goto(server.url);
+  await page.waitForFunction(() => window.bikeworks && bikeworks.firstFrameMs !== null, { timeout: 30000 });
+  await tap(page, 640, 705);
+  const audio = await waitFor(page, () => bikeworks.audio, (a) => a.nonSilentSamples > 4410 && a.playedFrames > 44100);
+  const rate = (audio.mixedFrames / audio.playedFrames) * 44100;
+  assert.ok(Math.abs(rate - 48000) < 100, `the mix went by at ${rate} frames a second`);
+  await ctx.close();
+});
+
 // --- Portrait ----------------------------------------------------------------------------------
 
 test('upright, the page shows the turn-the-device picture and a tap reaches no game object', async () => {
