@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "desktop/ad_control.h"
+#include "view/ad_control.h"
 #include "desktop/bitmap_font.h"
 #include "platform/box_collider.h"
 #include "platform/camera.h"
@@ -15,6 +15,13 @@
 #include "platform/scene.h"
 
 namespace bw::desktop {
+
+using view::buildFrame;
+using view::closeDelay;
+using view::computeLayout;
+using view::FullScreenAdLayout;
+using view::fullScreenAdLayout;
+using view::worldToDesign;
 
 namespace {
 

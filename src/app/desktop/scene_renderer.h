@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "desktop/draw_list.h"
-#include "desktop/layout.h"
+#include "view/draw_list.h"
+#include "view/layout.h"
 #include "desktop/sprite_textures.h"
 
 struct SDL_Renderer;
@@ -15,9 +15,17 @@ namespace bw {
 class Engine;
 }
 
+namespace bw::view {
+class AdControl;
+}
+
 namespace bw::desktop {
 
-class AdControl;
+using view::AdControl;
+using view::DrawQuad;
+using view::FrameView;
+using view::Layout;
+using view::PixelRect;
 
 struct DebugInfo {
     bool pointerKnown = false;
