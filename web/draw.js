@@ -10,11 +10,19 @@ const AD_CARD = 16, AD_CLOSE = 20, AD_PROGRESS = 24, HEADER = 32;
 const Q_SPRITE = 0, Q_CORNERS = 1, Q_COLOR = 9, Q_RASTER = 13, Q_AXIS = 15, QUAD = 16;
 const MISSING_SPRITE = -1, SOFT_DOT = -2;
 
-// The platform's neutral colours around the game and in the ad stand-ins, as on the desktop.
-const BARS = 'rgb(28,29,33)';
-const AD_STRIP = 'rgb(217,220,225)', AD_CARD_FILL = 'rgb(242,243,245)';
-const AD_BORDER = 'rgb(185,190,198)', AD_BLOCK = 'rgb(213,217,223)';
-const AD_BADGE = 'rgb(90,95,104)', AD_SHADE = 'rgb(43,45,49)';
+// The platform's neutral colours around the game and in the ad stand-ins, the desktop's own
+// (src/app/view/palette.h): {name: [r, g, b]} from the game, as CSS colours. A name the game
+// does not give stops the page at once rather than drawing in a stale colour.
+const COLOURS = ['bars', 'adStrip', 'adCard', 'adBorder', 'adBlock', 'adBadge', 'adShade'];
+function cssColours(palette) {
+  const css = {};
+  for (const name of COLOURS) {
+    const c = palette[name];
+    if (!Array.isArray(c) || c.length !== 3) throw new Error(`the game gives no colour '${name}'`);
+    css[name] = `rgb(${c[0]},${c[1]},${c[2]})`;
+  }
+  return css;
+}
 
 // Rasterising a frame may spend this long before sprites at new sizes are drawn, for a while,
 // stretched from a size they already have (a growing sprite would otherwise rasterise every
@@ -36,8 +44,10 @@ function canvasOf(w, h) {
 
 export class Renderer {
   // `readFile(path)` gives a sprite file's bytes (the content package holds them).
-  constructor(canvas, sprites, readFile) {
+  // `palette`: the platform's colours as the game gives them (WebGame::paletteJson).
+  constructor(canvas, sprites, palette, readFile) {
     this.canvas = canvas;
+    this.colour = cssColours(palette);
     this.ctx = canvas.getContext('2d', { alpha: false });
     this.sprites = sprites;  // by id: {name, file, w, h}
     this.readFile = readFile;
@@ -198,7 +208,7 @@ export class Renderer {
     this.spentMs = 0;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
-    ctx.fillStyle = BARS;
+    ctx.fillStyle = this.colour.bars;
     ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
     const gx = f[base + GAME], gy = f[base + GAME + 1], gw = f[base + GAME + 2], gh = f[base + GAME + 3];
     if (gw > 0 && gh > 0) {
@@ -259,7 +269,7 @@ export class Renderer {
   drawBanner(f, base) {
     const ctx = this.ctx;
     const sx = f[base + BANNER], sy = f[base + BANNER + 1], sw = f[base + BANNER + 2], sh = f[base + BANNER + 3];
-    ctx.fillStyle = AD_STRIP;
+    ctx.fillStyle = this.colour.adStrip;
     ctx.fillRect(sx, sy, sw, sh);
     const w = Math.min(sw, sh * 12.8);
     const x = Math.round(sx + (sw - w) / 2);
@@ -268,9 +278,9 @@ export class Renderer {
       ctx.drawImage(art, x, sy, Math.round(w), sh);
       return;
     }
-    ctx.fillStyle = AD_CARD_FILL;
+    ctx.fillStyle = this.colour.adCard;
     ctx.fillRect(x, sy, w, sh);
-    ctx.strokeStyle = AD_BORDER;
+    ctx.strokeStyle = this.colour.adBorder;
     ctx.strokeRect(x + 0.5, sy + 0.5, w - 1, sh - 1);
   }
 
@@ -279,22 +289,22 @@ export class Renderer {
     const rect = (at) => [f[base + at], f[base + at + 1], f[base + at + 2], f[base + at + 3]];
     const [cx0, cy0, cw, ch] = rect(AD_CARD);
     const video = f[base + AD_KIND] === 2;
-    ctx.fillStyle = AD_SHADE;
+    ctx.fillStyle = this.colour.adShade;
     ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
     const art = this.spriteByName(video ? 'ad_video' : 'ad_interstitial', cw, ch);
     if (art) {
       ctx.drawImage(art, cx0, cy0, cw, ch);
     } else {
-      ctx.fillStyle = AD_CARD_FILL;
+      ctx.fillStyle = this.colour.adCard;
       ctx.fillRect(cx0, cy0, cw, ch);
-      ctx.strokeStyle = AD_BORDER;
+      ctx.strokeStyle = this.colour.adBorder;
       ctx.strokeRect(cx0, cy0, cw, ch);
       if (video) {
         const [px, py, pw, ph] = rect(AD_PROGRESS);
         const k = Math.min(Math.max(f[base + AD_SHOWN_FOR] / f[base + AD_CLOSE_DELAY], 0), 1);
-        ctx.fillStyle = AD_BLOCK;
+        ctx.fillStyle = this.colour.adBlock;
         ctx.fillRect(px, py, pw, ph);
-        ctx.fillStyle = AD_BADGE;
+        ctx.fillStyle = this.colour.adBadge;
         ctx.fillRect(px, py, pw * k, ph);
       }
     }
@@ -306,7 +316,7 @@ export class Renderer {
         ctx.drawImage(close, bx, by, bw, bw);
         return;
       }
-      ctx.fillStyle = AD_BADGE;
+      ctx.fillStyle = this.colour.adBadge;
       ctx.beginPath();
       ctx.arc(x, y, r, 0, 2 * Math.PI);
       ctx.fill();
@@ -323,10 +333,10 @@ export class Renderer {
       ctx.closePath();
       ctx.fill();
     };
-    disc(r, AD_BORDER);
-    if (left > 0) disc(r, AD_BADGE, 1 - left, 1);
-    disc(r * 0.78, AD_CARD_FILL);
-    ctx.fillStyle = AD_BADGE;
+    disc(r, this.colour.adBorder);
+    if (left > 0) disc(r, this.colour.adBadge, 1 - left, 1);
+    disc(r * 0.78, this.colour.adCard);
+    ctx.fillStyle = this.colour.adBadge;
     ctx.font = `bold ${Math.round(r)}px sans-serif`;
     ctx.textAlign = 'center';
     ctx.textBaseline = 'middle';

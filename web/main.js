@@ -53,6 +53,7 @@ function bind(m) {
     releaseAll: c('bw_release_all', null, []),
     draw: c('bw_draw', 'number', []),
     sprites: c('bw_sprites', 'string', []),
+    palette: c('bw_palette', 'string', []),
     mix: c('bw_mix', null, ['number', 'number']),
     setMuted: c('bw_set_muted', null, ['number']),
     sampleRate: c('bw_sample_rate', 'number', []),
@@ -391,7 +392,8 @@ async function boot() {
   }
   api = bound;
   mark('content');
-  renderer = new Renderer(canvas, JSON.parse(api.sprites()), (file) => game.FS.readFile(`/assets/${file}`));
+  renderer = new Renderer(canvas, JSON.parse(api.sprites()), JSON.parse(api.palette()),
+    (file) => game.FS.readFile(`/assets/${file}`));
   resize();
   window.addEventListener('resize', resize);
   if (api.scriptPlayer()) {

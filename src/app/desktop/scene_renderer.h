@@ -7,6 +7,7 @@
 
 #include "view/draw_list.h"
 #include "view/layout.h"
+#include "view/palette.h"
 #include "desktop/sprite_textures.h"
 
 struct SDL_Renderer;
@@ -36,11 +37,8 @@ struct DebugInfo {
     double fps = 0;
 };
 
-// Neutral colours of everything the platform draws around the game.
-struct Rgb {
-    uint8_t r, g, b;
-};
-inline constexpr Rgb kBarColour{28, 29, 33};
+using view::kBarColour;
+using view::Rgb;
 
 class SceneRenderer {
   public:

@@ -80,6 +80,7 @@ EMSCRIPTEN_KEEPALIVE void bw_release_all() {
 // The frame's floats (web/draw.js reads their layout from draw_buffer.h's slots).
 EMSCRIPTEN_KEEPALIVE const float* bw_draw() { return gGame ? gGame->draw().data() : nullptr; }
 EMSCRIPTEN_KEEPALIVE const char* bw_sprites() { return text(gGame ? gGame->spritesJson() : "[]"); }
+EMSCRIPTEN_KEEPALIVE const char* bw_palette() { return text(bw::web::WebGame::paletteJson()); }
 
 EMSCRIPTEN_KEEPALIVE void bw_mix(float* out, int frames) {
     if (gGame) gGame->mix(out, frames);

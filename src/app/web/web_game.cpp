@@ -9,6 +9,7 @@
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "runner/launch.h"
+#include "view/palette.h"
 #include "web/draw_buffer.h"
 #include "web/web_app_services.h"
 
@@ -150,6 +151,18 @@ std::string WebGame::spritesJson() const {
         std::string file = s.file.starts_with(prefix) ? s.file.substr(prefix.size()) : s.file;
         all.push_back({{"name", s.name}, {"file", file}, {"w", s.size.x}, {"h", s.size.y}});
     }
+    return all.dump();
+}
+
+std::string WebGame::paletteJson() {
+    const std::pair<const char*, view::Rgb> colours[] = {
+        {"bars", view::kBarColour},   {"adStrip", view::kAdStrip},
+        {"adCard", view::kAdCard},    {"adBorder", view::kAdBorder},
+        {"adBlock", view::kAdBlock},  {"adBlockDark", view::kAdBlockDark},
+        {"adBadge", view::kAdBadge},  {"adShade", view::kAdShade},
+    };
+    nlohmann::json all = nlohmann::json::object();
+    for (const auto& [name, c] : colours) all[name] = {c.r, c.g, c.b};
     return all.dump();
 }
 

@@ -68,6 +68,8 @@ class WebGame {
     const std::vector<float>& draw();
     // The catalogue as JSON: [{"name", "file" (below the content folder), "w", "h"}] by id.
     std::string spritesJson() const;
+    // The platform's colours (view/palette.h) as JSON: {"bars": [r, g, b], "adStrip": ...}.
+    static std::string paletteJson();
 
     // Interleaved stereo at the mixer's rate.
     void mix(float* out, int frames) { mixer_.mix(out, frames); }
