@@ -1,11 +1,11 @@
 #include "runner/script.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <utility>
 
 #include "core/game_state_fields.h"
+#include "runner/decimal.h"
 
 namespace bw::runner {
 namespace {
@@ -75,46 +75,12 @@ std::vector<Token> tokenize(std::string_view line) {
     return tokens;
 }
 
-// Plain decimals only: `0.5`, `-3`, `.25`. No exponents, so `+` can mark an offset after a name.
-std::optional<double> toNumber(std::string_view s) {
-    std::string_view body = s;
-    if (!body.empty() && body.front() == '-') body.remove_prefix(1);
-    std::size_t dot = body.find('.');
-    std::string_view whole = body.substr(0, dot);
-    std::string_view fraction =
-        dot == std::string_view::npos ? std::string_view{} : body.substr(dot + 1);
-    auto allDigits = [](std::string_view d) {
-        for (char c : d)
-            if (!isDigit(c)) return false;
-        return true;
-    };
-    if (!allDigits(whole) || !allDigits(fraction)) return std::nullopt;
-    if (whole.empty() && fraction.empty()) return std::nullopt;
-    if (dot != std::string_view::npos && fraction.empty()) return std::nullopt;
-    double value = 0;
-    auto [end, ec] =
-        std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed);
-    if (ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-std::optional<std::uint64_t> toWhole(std::string_view s) {
-    if (s.empty()) return std::nullopt;
-    for (char c : s)
-        if (!isDigit(c)) return std::nullopt;
-    std::uint64_t value = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
-    return value;
-}
-
 // `x,y` with exactly one comma.
 std::optional<std::pair<double, double>> toPoint(std::string_view s) {
     std::size_t comma = s.find(',');
     if (comma == std::string_view::npos) return std::nullopt;
-    auto x = toNumber(s.substr(0, comma));
-    auto y = toNumber(s.substr(comma + 1));
+    auto x = parseDecimal(s.substr(0, comma));
+    auto y = parseDecimal(s.substr(comma + 1));
     if (!x || !y) return std::nullopt;
     return std::pair{*x, *y};
 }
@@ -133,7 +99,7 @@ class Reader {
 
     bool peekIs(std::string_view word) const { return !atEnd() && tokens_[pos_].raw == word; }
 
-    bool peekIsNumber() const { return !atEnd() && toNumber(tokens_[pos_].raw).has_value(); }
+    bool peekIsNumber() const { return !atEnd() && parseDecimal(tokens_[pos_].raw).has_value(); }
 
     [[noreturn]] void expected(std::string_view what) const {
         std::string message = "expected " + std::string(what);
@@ -154,12 +120,12 @@ class Reader {
 
     double number(std::string_view what = "a number") {
         if (!peekIsNumber()) expected(what);
-        return *toNumber(tokens_[pos_++].raw);
+        return *parseDecimal(tokens_[pos_++].raw);
     }
 
     double time(std::string_view what = "a time in seconds") {
         if (!peekIsNumber()) expected(what);
-        double value = *toNumber(tokens_[pos_].raw);
+        double value = *parseDecimal(tokens_[pos_].raw);
         if (value < 0) expected(std::string(what) + " of 0 or more");
         if (value > kLongestTime)
             expected(std::string(what) + " of at most " + std::to_string(kLongestTime));
@@ -168,7 +134,7 @@ class Reader {
     }
 
     int whole(std::string_view what, std::uint64_t highest) {
-        auto value = atEnd() ? std::nullopt : toWhole(tokens_[pos_].raw);
+        auto value = atEnd() ? std::nullopt : parseWhole(tokens_[pos_].raw);
         if (!value || *value > highest) expected(what);
         ++pos_;
         return static_cast<int>(*value);

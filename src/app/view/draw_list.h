@@ -13,7 +13,7 @@ class GameObject;
 class Scene;
 }  // namespace bw
 
-namespace bw::desktop {
+namespace bw::view {
 
 // Sprite ids at or above 0 index the catalogue; these draw made-up textures.
 constexpr int kMissingSprite = -1;  // a checker box: the catalogue lacks the name
@@ -53,4 +53,4 @@ Vec2 worldToDesign(const FrameView& view, Vec3 world);
 // out.
 FrameView buildFrame(Engine& engine, const Scene* scene);
 
-}  // namespace bw::desktop
+}  // namespace bw::view

@@ -1,10 +1,10 @@
-#include "desktop/mixer_audio_out.h"
+#include "audio/mixer_audio_out.h"
 
 #include "platform/log.h"
 
-namespace bw::desktop {
+namespace bw::audio {
 
-std::shared_ptr<const audio::Clip> MixerAudioOut::find(const std::string& name) {
+std::shared_ptr<const Clip> MixerAudioOut::find(const std::string& name) {
     auto clip = bank_.clip(name);
     if (!clip && reported_.insert(name).second)
         log_.error("sound '" + name + "' is not in the sound bank");
@@ -28,4 +28,4 @@ void MixerAudioOut::stopAll() {
     mixer_.stopAll();
 }
 
-}  // namespace bw::desktop
+}  // namespace bw::audio

@@ -2,10 +2,10 @@
 // at once; with ads drawn nowhere nothing invisible holds the game.
 #include <gtest/gtest.h>
 
-#include "desktop/ad_control.h"
+#include "view/ad_control.h"
 #include "platform/engine.h"
 
-namespace bw::desktop {
+namespace bw::view {
 namespace {
 
 struct AdWorld {
@@ -83,4 +83,4 @@ TEST(AdControl, TheBannerSideFollowsTheVisibleBanner) {
 }
 
 }  // namespace
-}  // namespace bw::desktop
+}  // namespace bw::view

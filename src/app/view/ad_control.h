@@ -3,14 +3,14 @@
 // a full-screen ad may be closed, and what closes it. Drawing is the scene renderer's.
 #include <optional>
 
-#include "desktop/layout.h"
+#include "view/layout.h"
 #include "platform/ad_services.h"
 
 namespace bw {
 class Engine;
 }
 
-namespace bw::desktop {
+namespace bw::view {
 
 // Seconds before a full-screen ad shows its close button (a countdown runs until then).
 double closeDelay(FullScreenAd kind);
@@ -49,4 +49,4 @@ class AdControl {
     bool drawn_;
 };
 
-}  // namespace bw::desktop
+}  // namespace bw::view

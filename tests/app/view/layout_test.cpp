@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "desktop/layout.h"
+#include "view/layout.h"
 
-namespace bw::desktop {
+namespace bw::view {
 namespace {
 
 struct LayoutCase {
@@ -87,4 +87,4 @@ TEST(Layout, TheStripIsNeverPartOfTheGameView) {
 }
 
 }  // namespace
-}  // namespace bw::desktop
+}  // namespace bw::view

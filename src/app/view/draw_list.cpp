@@ -1,4 +1,4 @@
-#include "desktop/draw_list.h"
+#include "view/draw_list.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +12,9 @@
 #include "platform/particle_emitter.h"
 #include "platform/scene.h"
 #include "platform/sprite_view.h"
+#include "platform/trig.h"
 
-namespace bw::desktop {
+namespace bw::view {
 
 namespace {
 
@@ -165,7 +166,7 @@ FrameView buildFrame(Engine& engine, const Scene* scene) {
                 if (id == kMissingSprite) q.missingName = e->sprite;
                 q.color = c;
                 float hw = p.size * aspect.x / 2, hh = p.size * aspect.y / 2;
-                float a = p.rotation * kDegToRad, cs = std::cos(a), sn = std::sin(a);
+                float a = p.rotation * kDegToRad, cs = trig::cos(a), sn = trig::sin(a);
                 const Vec2 local[4] = {{-hw, hh}, {hw, hh}, {hw, -hh}, {-hw, -hh}};
                 for (int i = 0; i < 4; ++i) {
                     Vec3 w{p.position.x + local[i].x * cs - local[i].y * sn,
@@ -195,4 +196,4 @@ FrameView buildFrame(Engine& engine, const Scene* scene) {
     return view;
 }
 
-}  // namespace bw::desktop
+}  // namespace bw::view

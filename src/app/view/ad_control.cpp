@@ -1,10 +1,10 @@
-#include "desktop/ad_control.h"
+#include "view/ad_control.h"
 
 #include <algorithm>
 
 #include "platform/engine.h"
 
-namespace bw::desktop {
+namespace bw::view {
 
 double closeDelay(FullScreenAd kind) {
     return kind == FullScreenAd::Video ? 5.0 : 3.0;
@@ -63,4 +63,4 @@ void AdControl::update() {
         engine_.ads().closeFullScreen();
 }
 
-}  // namespace bw::desktop
+}  // namespace bw::view

@@ -7,11 +7,11 @@
 
 #include "audio/mixer.h"
 #include "audio/sound_bank.h"
-#include "desktop/mixer_audio_out.h"
+#include "audio/mixer_audio_out.h"
 #include "platform/log.h"
 #include "platform/trace.h"
 
-namespace bw::desktop {
+namespace bw::audio {
 namespace {
 
 constexpr const char* kGroup = R"({"clips": {
@@ -36,8 +36,8 @@ class MixerAudioOutTest : public ::testing::Test {
         for (float s : buf) p = std::max(p, std::fabs(s));
         return p;
     }
-    audio::SoundBank bank;
-    audio::Mixer mixer{bank.sampleRate()};
+    SoundBank bank;
+    Mixer mixer{bank.sampleRate()};
     Trace trace;
     Log log;
     MixerAudioOut out;
@@ -75,4 +75,4 @@ TEST_F(MixerAudioOutTest, AClipTheBankLacksIsOneLogLineAndNoSound) {
 }
 
 }  // namespace
-}  // namespace bw::desktop
+}  // namespace bw::audio

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "desktop/draw_list.h"
+#include "view/draw_list.h"
 #include "platform/animation.h"
 #include "platform/particle_emitter.h"
 #include "support/engine_fixture.h"
 
-namespace bw::desktop {
+namespace bw::view {
 namespace {
 
 using test::World;
@@ -183,4 +183,4 @@ TEST(DrawList, TheCameraPlacesTheViewAndGivesTheBackground) {
 }
 
 }  // namespace
-}  // namespace bw::desktop
+}  // namespace bw::view

@@ -1,6 +1,6 @@
 #pragma once
 // The engine's sound output on the game's mixer: clip names are looked up in the sound bank.
-// No device here; the SDL audio device pulls the mix (sound_device.h).
+// No device here: the front end pulls the mix (the SDL audio device, or WebAudio on the web).
 #include <set>
 #include <string>
 
@@ -12,12 +12,12 @@ namespace bw {
 class Log;
 }
 
-namespace bw::desktop {
+namespace bw::audio {
 
 class MixerAudioOut : public AudioOut {
   public:
     // The mixer and the bank outlive this object.
-    MixerAudioOut(audio::Mixer& mixer, const audio::SoundBank& bank, Log& log)
+    MixerAudioOut(Mixer& mixer, const SoundBank& bank, Log& log)
         : mixer_(mixer), bank_(bank), log_(log) {}
 
     void play(uint32_t source, const std::string& clip, float volume, bool loop) override;
@@ -26,12 +26,12 @@ class MixerAudioOut : public AudioOut {
     void stopAll() override;
 
   private:
-    std::shared_ptr<const audio::Clip> find(const std::string& name);
+    std::shared_ptr<const Clip> find(const std::string& name);
 
-    audio::Mixer& mixer_;
-    const audio::SoundBank& bank_;
+    Mixer& mixer_;
+    const SoundBank& bank_;
     Log& log_;
     std::set<std::string> reported_;
 };
 
-}  // namespace bw::desktop
+}  // namespace bw::audio

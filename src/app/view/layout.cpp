@@ -1,11 +1,11 @@
-#include "desktop/layout.h"
+#include "view/layout.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/input.h"
 
-namespace bw::desktop {
+namespace bw::view {
 
 Vec2 Layout::toDesign(float px, float py) const {
     if (game.empty()) return {};
@@ -47,4 +47,4 @@ Layout computeLayout(float windowWidth, float windowHeight, std::optional<AdPosi
     return l;
 }
 
-}  // namespace bw::desktop
+}  // namespace bw::view

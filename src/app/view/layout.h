@@ -6,7 +6,7 @@
 #include "platform/ad_services.h"
 #include "platform/math.h"
 
-namespace bw::desktop {
+namespace bw::view {
 
 // Pixels of the window (or of the off-screen surface), origin top left, y down.
 struct PixelRect {
@@ -37,4 +37,4 @@ float bannerStripHeight(float windowWidth, float windowHeight);
 // The banner strip takes its own edge of the window; the game view is letter-boxed into the rest.
 Layout computeLayout(float windowWidth, float windowHeight, std::optional<AdPosition> banner);
 
-}  // namespace bw::desktop
+}  // namespace bw::view
