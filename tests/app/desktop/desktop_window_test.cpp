@@ -1,7 +1,8 @@
 // The desktop game in a real window, on a private Xvfb display with no window manager: its trace
-// is on disk while it plays (the game is killed, not closed), the terminal gets errors only, and
-// F11 keeps the frame filling the window, letter-boxed, compared with the same scene drawn off
-// screen at the window's size. Skipped where Xvfb is not installed.
+// is on disk while it plays (the game is killed, not closed), the terminal gets errors only, F11
+// keeps the frame filling the window, letter-boxed, compared with the same scene drawn off screen
+// at the window's size, --autoplay plays its script as the headless runner does, and --stats
+// reports the frames. Skipped where Xvfb is not installed.
 #include <gtest/gtest.h>
 
 #ifdef BIKEWORKS_HAS_X11_TESTS
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -78,6 +80,20 @@ struct Child {
         pid = -1;
     }
     bool running() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+    // Its exit status once it has exited on its own within the time; -1 if it had to be killed.
+    int exitStatus(std::chrono::milliseconds limit) {
+        int status = 0;
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (pid > 0 && std::chrono::steady_clock::now() < end) {
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        stop(SIGKILL);
+        return -1;
+    }
 };
 
 // `program args...` with the environment changes, stdout and stderr into files.
@@ -410,6 +426,71 @@ TEST_F(DesktopWindow, F11KeepsTheFrameFillingTheWindow) {
         if (const char* keep = std::getenv("BIKEWORKS_WINDOW_SHOTS"))
             writePngRgb((fs::path(keep) / (std::string(step.what) + ".png")).string(),
                         shown.pixels.data(), shown.width, shown.height, shown.width);
+    }
+}
+
+// The chain fixture with its walk as the content's whole-game walkthrough: --autoplay plays it.
+fs::path chainWithAutoplay(const fs::path& dir) {
+    fs::path assets = dir / "chain";
+    fs::copy(kSource + "/tests/fixtures/chain", assets, fs::copy_options::recursive);
+    fs::create_directories(assets / "walkthroughs");
+    fs::copy_file(assets / "walk.txt", assets / "walkthroughs" / "chain.txt");
+    return assets;
+}
+
+// The trace without the lines only a window writes (when its first frame was on the screen).
+std::string withoutWindowLines(const std::string& trace) {
+    std::stringstream in(trace);
+    std::string out;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("\"firstFrame\"") == std::string::npos) out += line + "\n";
+    return out;
+}
+
+// The whole script in the window, at the game's own pace and with sound, traces what the
+// headless runner traces for it, frame for frame, and the window closes with its status. A
+// script that fails there fails in the window too, with the runner's message.
+TEST_F(DesktopWindow, AutoplayPlaysTheScriptAsTheHeadlessRunnerDoes) {
+    const fs::path assets = chainWithAutoplay(dir);
+    const std::vector<std::string> args = {"--assets", assets.string(), "--scene", "Sceene-1",
+                                           "--autoplay"};
+    std::vector<std::string> headless = {BIKEWORKS_BINARY, "--headless"};
+    headless.insert(headless.end(), args.begin(), args.end());
+    headless.insert(headless.end(), {"--trace", (dir / "headless.jsonl").string()});
+    Child runner;
+    start(runner, headless, {}, dir / "headless.out", dir / "headless.err");
+    ASSERT_EQ(runner.exitStatus(60s), 0) << readFile(dir / "headless.err");
+
+    WindowedGame g(*xvfb, dir, dir / "window.jsonl", args);
+    ASSERT_TRUE(g.shown) << g.stderrText();
+    ASSERT_EQ(g.game.exitStatus(60s), 0) << g.stderrText();
+    const std::string window = readFile(dir / "window.jsonl");
+    EXPECT_NE(window.find("\"firstFrame\""), std::string::npos);
+    EXPECT_EQ(withoutWindowLines(window), readFile(dir / "headless.jsonl"));
+
+    // The same walk, made to fail on its last line.
+    std::ofstream(assets / "walkthroughs" / "chain.txt", std::ios::app)
+        << "expect scene Sceene-5\n";
+    WindowedGame failing(*xvfb, dir, dir / "failing.jsonl", args);
+    EXPECT_EQ(failing.game.exitStatus(60s), 1) << failing.stderrText();
+    EXPECT_NE(failing.stderrText().find("chain.txt:43: "), std::string::npos)
+        << failing.stderrText();
+}
+
+// --stats: the frames of the time asked for after the warm-up, each part's percentiles, then
+// the game quits by itself.
+TEST_F(DesktopWindow, StatsReportTheFramesAndQuit) {
+    WindowedGame g(*xvfb, dir, dir / "trace.jsonl",
+                   {"--assets", kRenderFixture, "--scene", "RenderTest", "--stats", "0.5"});
+    ASSERT_TRUE(g.shown) << g.stderrText();
+    ASSERT_EQ(g.game.exitStatus(30s), 0) << g.stderrText();
+    const std::string report = g.stderrText();
+    EXPECT_NE(report.find(" frames at "), std::string::npos) << report;
+    for (const char* part : {"frame ", "logic ", "draw ", "present ", "warm-up "}) {
+        std::regex line(
+            std::string("\n  ") + part +
+            " *(p50 +[0-9.]+ +p90 +[0-9.]+ +p99 +[0-9.]+ +max +[0-9.]+|[0-9]+ frames, the worst)");
+        EXPECT_TRUE(std::regex_search(report, line)) << part << " in\n" << report;
     }
 }
 
