@@ -1,6 +1,9 @@
 #pragma once
 // The game's window and the SDL renderer that draws into it: the accelerated renderer with vsync
-// where there is one, else the software renderer.
+// where there is one, else the software renderer. The software renderer (also the one that
+// SDL_RENDER_DRIVER=software asks for) draws into the window's own surface and loads no GL
+// driver: left to itself, SDL would show that surface through a GL texture, and a GL driver
+// costs tens of megabytes of memory and a tenth of a second at launch.
 #include <string>
 
 struct SDL_Window;

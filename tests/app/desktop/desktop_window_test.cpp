@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -242,11 +243,12 @@ struct WindowedGame {
     bool shown = false;  // the trace has the first frame
 
     WindowedGame(Xvfb& server, const fs::path& folder, const fs::path& trace,
-                 std::vector<std::string> args)
+                 std::vector<std::string> args,
+                 std::vector<std::pair<std::string, std::string>> env = {})
         : xvfb(server), dir(folder) {
         args.insert(args.begin(), {BIKEWORKS_BINARY, "--trace", trace.string()});
-        start(game, args, {{"DISPLAY", xvfb.display}, {"SDL_AUDIODRIVER", "dummy"}},
-              dir / "game.out", dir / "game.err");
+        env.insert(env.begin(), {{"DISPLAY", xvfb.display}, {"SDL_AUDIODRIVER", "dummy"}});
+        start(game, args, env, dir / "game.out", dir / "game.err");
         shown = waitFor(
                     [&] {
                         return readFile(trace).find("\"firstFrame\"") != std::string::npos ||
@@ -492,6 +494,46 @@ TEST_F(DesktopWindow, StatsReportTheFramesAndQuit) {
             " *(p50 +[0-9.]+ +p90 +[0-9.]+ +p99 +[0-9.]+ +max +[0-9.]+|[0-9]+ frames, the worst)");
         EXPECT_TRUE(std::regex_search(report, line)) << part << " in\n" << report;
     }
+}
+
+// The libraries mapped into a running process whose file names hold one of the words.
+std::vector<std::string> mappedLibraries(pid_t pid, const std::vector<std::string>& words) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::vector<std::string> found;
+    for (std::string line; std::getline(maps, line);) {
+        std::string file = line.substr(line.find_last_of(' ') + 1);
+        std::string name = fs::path(file).filename().string();
+        for (const std::string& w : words)
+            if (name.find(w) != std::string::npos &&
+                std::find(found.begin(), found.end(), file) == found.end())
+                found.push_back(file);
+    }
+    return found;
+}
+
+// Asked for the software renderer, the window draws with it and shows its picture without a GL
+// driver in the process (one costs tens of megabytes), and the picture is still the scene's.
+TEST_F(DesktopWindow, TheSoftwareRendererLoadsNoGlDriver) {
+    WindowedGame g(
+        *xvfb, dir, dir / "trace.jsonl",
+        {"--assets", kRenderFixture, "--scene", "RenderTest", "--no-ads", "--stats", "0.2"},
+        {{"SDL_RENDER_DRIVER", "software"}});
+    ASSERT_TRUE(g.window) << g.stderrText();
+    std::vector<std::string> gl = mappedLibraries(g.game.pid, {"libGL", "_dri", "libEGL"});
+    EXPECT_TRUE(gl.empty()) << "mapped: " << gl.front();
+
+    auto [width, height] = xvfb->sizeOf(*g.window);
+    Image expected = expectedPicture(width, height);
+    double off = 1;
+    waitFor(
+        [&] {
+            off = differingBlocks(xvfb->capture(*g.window), expected);
+            return off < 0.03;
+        },
+        10s);
+    EXPECT_LT(off, 0.03) << "the software renderer's window differs from the scene";
+    ASSERT_EQ(g.game.exitStatus(30s), 0) << g.stderrText();
+    EXPECT_NE(g.stderrText().find(", software, no vsync"), std::string::npos) << g.stderrText();
 }
 
 }  // namespace
