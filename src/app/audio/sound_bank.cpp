@@ -258,9 +258,7 @@ bool writeWav(const std::filesystem::path& path, const Clip& clip) {
     putU32(out, dataBytes);
     std::string data;
     data.reserve(dataBytes);
-    for (float s : clip.samples) {
-        const float c = std::clamp(s, -1.0f, 1.0f);
-        const auto v = static_cast<std::int16_t>(std::lround(c * 32767.0f));
+    for (std::int16_t v : clip.samples) {
         const auto u = static_cast<std::uint16_t>(v);
         data.push_back(static_cast<char>(u & 0xff));
         data.push_back(static_cast<char>(u >> 8));

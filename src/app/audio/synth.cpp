@@ -1036,7 +1036,7 @@ std::optional<Clip> renderClip(const ClipSpec& c, int sampleRate, std::string& e
     clip.sampleRate = sampleRate;
     clip.channels = channels;
     clip.loop = c.loop;
-    clip.samples = std::move(buf);
+    clip.setSamples(buf);
     return clip;
 }
 

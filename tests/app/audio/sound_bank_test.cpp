@@ -207,7 +207,7 @@ TEST(SoundBank, WritesAWavFileThatReadsBack) {
     Clip clip;
     clip.sampleRate = 22050;
     clip.channels = 2;
-    clip.samples = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 2.0f};
+    clip.setSamples({0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 2.0f});
     const fs::path file = folder.path() / "x.wav";
     ASSERT_TRUE(writeWav(file, clip));
 
