@@ -30,7 +30,9 @@ double DesktopGame::since(std::uint64_t counter) const {
 
 std::string DesktopGame::initialise() {
     // Every clip was read at launch; one that still cannot be read stops the game too.
-    if (auto r = bank_.loadFolder(options_.assetsDir + "/sounds"); !r.ok())
+    if (auto r =
+            bank_.loadFolder(options_.assetsDir + "/sounds", audio::SoundBank::Render::WhenNeeded);
+        !r.ok())
         return options_.assetsDir + "/sounds: " + r.error;
     initialised_ = true;
     if (auto e = window_.open("Bikeworks", options_.width, options_.height); !e.empty()) return e;
@@ -186,7 +188,13 @@ void DesktopGame::showFirstFrame() {
 }
 
 void DesktopGame::rest() {
-    if (!running_ || paused_ || window_.vsync()) return;
+    if (!running_) return;
+    // The sound clips not yet made, in the time this turn has left.
+    while (bank_.unrendered() > 0) {
+        const double spare = steps_.step() - steps_.backlog() - since(turnStart_) - kClipRoom;
+        if (spare <= 0 || !bank_.renderNext(spare)) break;
+    }
+    if (paused_ || window_.vsync()) return;
     const double wait = steps_.step() - steps_.backlog() - since(turnStart_);
     if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
 }

@@ -28,6 +28,9 @@ namespace bw::desktop {
 
 class DesktopAppServices;
 
+// Of the time a turn has left, what making sound clips leaves free: estimates may be short.
+inline constexpr double kClipRoom = 0.003;
+
 class DesktopGame {
   public:
     DesktopGame(Engine& engine, const DesktopOptions& options);
