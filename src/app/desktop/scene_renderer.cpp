@@ -115,6 +115,7 @@ void SceneRenderer::drawFrame(const Layout& layout, const AdControl* ads, const 
         textures_.clear();
         scale_ = layout.scale();
     }
+    textures_.setViewPixels(static_cast<double>(layout.game.w) * layout.game.h);
     setColour(renderer_, kBarColour);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderClear(renderer_);
