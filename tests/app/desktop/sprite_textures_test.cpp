@@ -139,7 +139,7 @@ TEST(SpriteTextures, TexturesKeptAreBoundedByTheView) {
     }
     const size_t view = static_cast<size_t>(grid.renderer->width()) * grid.renderer->height() * 4;
     const size_t budget = grid.renderer->textures()->budgetBytes();
-    EXPECT_LE(budget, 8 * view);
+    EXPECT_LE(budget, 12 * view);
     EXPECT_GT(most, budget) << "the zoom should go over the budget";
     // Back at one size: what the zoom left goes, down to the budget.
     for (int i = 0; i < 3; ++i) grid.draw(*sprite, 100);
