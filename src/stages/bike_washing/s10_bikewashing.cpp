@@ -2,10 +2,9 @@
 
 #include "core/game_manager.h"
 #include "core/game_state_fields.h"
-#include "core/tap_button.h"
+#include "core/stage_kit.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
-#include "platform/sprite_view.h"
 #include "stages/bike_washing/water_spray_drag.h"
 
 namespace bw {
@@ -103,12 +102,11 @@ void S10Bikewashing::ButtonWashing(int ab) {
 void S10Bikewashing::lockWashingButtons() {
     Scene& scene = object().scene();
     for (const char* name : {"button_1", "button_2", "button_3"})
-        if (auto* button = scene.findComponent<TapButton>(name)) button->setEnabled(false);
+        EnableTapButton(scene, name, false);
 }
 
 void S10Bikewashing::BootlePoint() {
-    if (auto* hint = object().scene().findComponent<SpriteView>("HandPointing2"))
-        hint->setEnabled(true);
+    ShowSprite(object().scene(), "HandPointing2", true);
 }
 
 void S10Bikewashing::drops() {
@@ -128,7 +126,7 @@ void S10Bikewashing::drops() {
         tw.move(*bottle,
                 {.y = -5, .time = 1, .delay = 3, .ease = Ease::Linear, .space = Space::Local});
     }
-    if (auto* hint = scene.findComponent<SpriteView>("HandPointing3")) hint->setEnabled(false);
+    ShowSprite(scene, "HandPointing3", false);
 }
 
 void S10Bikewashing::drop2() {

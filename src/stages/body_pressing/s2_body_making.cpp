@@ -1,8 +1,8 @@
 #include "stages/body_pressing/s2_body_making.h"
 
+#include "core/stage_kit.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
-#include "stages/body_pressing/belt_line.h"
 
 namespace bw {
 
@@ -23,26 +23,24 @@ void S2BodyMaking::describe(TypeBuilder<S2BodyMaking>& t) {
     t.op<&S2BodyMaking::NextSceene>("NextSceene");
 }
 
-using belt::numbered;
-
 void S2BodyMaking::start() {
     Scene& s = object().scene();
     startRoutine(blinkEffect());
-    belt::showSprite(s, "HandPointing", true);
+    ShowSprite(s, "HandPointing", true);
     count = 0;
     wheelCount = 0;
-    belt::enableTapButton(s, "wheel1", false);
-    belt::enableTapButton(s, "wheel2", false);
-    belt::enableTapButton(s, "wheel3", false);
+    EnableTapButton(s, "wheel1", false);
+    EnableTapButton(s, "wheel2", false);
+    EnableTapButton(s, "wheel3", false);
 }
 
 // The six green lamps: lit for 0.5 s, dark for 0.2 s, for as long as the scene lives.
 Routine S2BodyMaking::blinkEffect() {
     Scene& s = object().scene();
     co_await seconds(0.1);
-    for (int n = 1; n <= 6; ++n) belt::showSprite(s, numbered("green_", n), true);
+    for (int n = 1; n <= 6; ++n) ShowSprite(s, Numbered("green_", n), true);
     co_await seconds(0.5);
-    for (int n = 1; n <= 6; ++n) belt::showSprite(s, numbered("green_", n), false);
+    for (int n = 1; n <= 6; ++n) ShowSprite(s, Numbered("green_", n), false);
     co_await seconds(0.1);
     startRoutine(blinkEffect());
 }
@@ -54,40 +52,40 @@ void S2BodyMaking::TrailOn() {
     ++count;
 
     if (old == 0) {  // belt run 1
-        belt::setSprite(s, "DownBtn", OnBtn);
-        belt::enableTapButton(s, "DownBtn", false);
-        belt::enableAnimation(s, "beltAnim", true);
-        belt::showSprite(s, "HandPointing", false);
+        SetSprite(s, "DownBtn", OnBtn);
+        EnableTapButton(s, "DownBtn", false);
+        EnableAnimation(s, "beltAnim", true);
+        ShowSprite(s, "HandPointing", false);
         if (GameObject* boxes = s.find("BodyBoxes"))
             tw.move(*boxes, {.x = 19.18f,
                              .time = 6,
                              .ease = Ease::Linear,
                              .onComplete = "beltStop",
                              .callbackTarget = object().ref()});
-        belt::spinGears(s);
+        SpinBeltGears(s);
     }
 
     if (count == 2 || count == 7) {  // belt stop
-        belt::showSprite(s, "HandPointing", false);
-        belt::showSprite(s, "HandPointing4", false);
-        belt::enableTapButton(s, "DownBtn", false);
-        belt::enableAnimation(s, "beltAnim", false);
-        belt::setSprite(s, "DownBtn", offBtn);
-        belt::showSprite(s, "HandPointing1", true);
-        belt::enableTapButton(s, "wheel1", true);
-        belt::pauseGears(s);
+        ShowSprite(s, "HandPointing", false);
+        ShowSprite(s, "HandPointing4", false);
+        EnableTapButton(s, "DownBtn", false);
+        EnableAnimation(s, "beltAnim", false);
+        SetSprite(s, "DownBtn", offBtn);
+        ShowSprite(s, "HandPointing1", true);
+        EnableTapButton(s, "wheel1", true);
+        PauseBeltGears(s);
         if (count == 7) {
-            belt::playParticles(s, "Particle System4");
-            belt::playSound(s, "Particle System4");
-            belt::bringNextButton(s);
+            PlayParticles(s, "Particle System4");
+            PlaySound(s, "Particle System4");
+            BringNextButtonIn(s, {.x = 8.55f, .y = -1.55f, .delay = 1});
         }
     }
 
     if (count == 6) {  // belt run 2
-        belt::setSprite(s, "DownBtn", OnBtn);
-        belt::enableTapButton(s, "DownBtn", false);
-        belt::enableAnimation(s, "beltAnim", true);
-        belt::showSprite(s, "HandPointing4", false);
+        SetSprite(s, "DownBtn", OnBtn);
+        EnableTapButton(s, "DownBtn", false);
+        EnableAnimation(s, "beltAnim", true);
+        ShowSprite(s, "HandPointing4", false);
         if (GameObject* boxes = s.find("BodyBoxes"))
             tw.move(*boxes, {.x = 37.38f,
                              .time = 6,
@@ -95,35 +93,35 @@ void S2BodyMaking::TrailOn() {
                              .onComplete = "beltStop",
                              .callbackTarget = object().ref()});
         // New rotations in place of the paused ones of the first run.
-        belt::spinGears(s);
+        SpinBeltGears(s);
     }
 }
 
 void S2BodyMaking::beltStop() {
     Scene& s = object().scene();
-    belt::showSprite(s, count == 6 ? "HandPointing4" : "HandPointing", true);
-    belt::enableTapButton(s, "DownBtn", true);
+    ShowSprite(s, count == 6 ? "HandPointing4" : "HandPointing", true);
+    EnableTapButton(s, "DownBtn", true);
 }
 
 void S2BodyMaking::WheelBtn(int ab) {
     Scene& s = object().scene();
     auto& tw = s.tweens();
-    const std::string wheel = numbered("wheel", ab);
+    const std::string wheel = Numbered("wheel", ab);
     ++wheelCount;
-    belt::showSprite(s, numbered("HandPointing", ab), false);
+    ShowSprite(s, Numbered("HandPointing", ab), false);
 
     if (wheelCount == 1) {  // the press starts: needles up, hot metal, mask slides away
-        belt::enableTapButton(s, wheel, false);
-        if (GameObject* needle = s.find(numbered("nedeel", ab)))
+        EnableTapButton(s, wheel, false);
+        if (GameObject* needle = s.find(Numbered("nedeel", ab)))
             tw.rotate(*needle, {.z = -70, .time = 2, .ease = Ease::Linear});
-        if (GameObject* needle = s.find(numbered("lowneddel", ab)))
+        if (GameObject* needle = s.find(Numbered("lowneddel", ab)))
             tw.rotate(*needle, {.z = -70, .time = 2, .ease = Ease::Linear});
-        belt::playParticles(s, numbered("RawMetalAnim", ab));
-        belt::playSound(s, numbered("RawMetalAnim", ab));
+        PlayParticles(s, Numbered("RawMetalAnim", ab));
+        PlaySound(s, Numbered("RawMetalAnim", ab));
         if (GameObject* w = s.find(wheel))
             tw.rotate(*w, {.z = 620, .speed = 260, .ease = Ease::Linear});
         // Only the first use of a press finds its mask: WheelOff deactivates it.
-        if (GameObject* mask = s.find(numbered("DepthMask", ab)))
+        if (GameObject* mask = s.find(Numbered("DepthMask", ab)))
             tw.move(*mask, {.y = 1.2f,
                             .time = 5,
                             .ease = Ease::Linear,
@@ -135,23 +133,23 @@ void S2BodyMaking::WheelBtn(int ab) {
 
     if (wheelCount == 2) {  // the shape is done
         ++count;
-        if (GameObject* needle = s.find(numbered("nedeel", ab)))
+        if (GameObject* needle = s.find(Numbered("nedeel", ab)))
             tw.rotate(*needle, {.z = 30, .time = 1, .ease = Ease::Linear});
-        if (GameObject* needle = s.find(numbered("lowneddel", ab)))
+        if (GameObject* needle = s.find(Numbered("lowneddel", ab)))
             tw.rotate(*needle, {.z = 63, .time = 1, .ease = Ease::Linear});
-        belt::playSound(s, numbered("S_", ab));
-        belt::playSound(s, "shape1");
+        PlaySound(s, Numbered("S_", ab));
+        PlaySound(s, "shape1");
         // The sparkles always burst at the press just finished.
-        GameObject* shapePoint = s.find(numbered("S_", ab));
+        GameObject* shapePoint = s.find(Numbered("S_", ab));
         for (int n = 1; n <= 3; ++n)
-            if (GameObject* fx = s.find(numbered("Particle System", n)); fx && shapePoint) {
+            if (GameObject* fx = s.find(Numbered("Particle System", n)); fx && shapePoint) {
                 fx->setParent(shapePoint);
                 fx->setLocalPosition({0, 0, 0});
             }
-        for (int n = 1; n <= 3; ++n) belt::playParticles(s, numbered("Particle System", n));
-        belt::enableTapButton(s, wheel, false);
-        belt::stopParticles(s, numbered("RawMetalAnim", ab));
-        belt::stopSound(s, numbered("RawMetalAnim", ab));
+        for (int n = 1; n <= 3; ++n) PlayParticles(s, Numbered("Particle System", n));
+        EnableTapButton(s, wheel, false);
+        StopParticles(s, Numbered("RawMetalAnim", ab));
+        StopSound(s, Numbered("RawMetalAnim", ab));
         if (GameObject* w = s.find(wheel))
             tw.rotate(*w, {.z = -620, .speed = 260, .ease = Ease::Linear});
 
@@ -173,8 +171,8 @@ void S2BodyMaking::WheelBtn(int ab) {
                                .callbackTarget = object().ref()});
         }
         if (count == 5) {
-            belt::showSprite(s, "HandPointing4", true);
-            belt::enableTapButton(s, "DownBtn", true);
+            ShowSprite(s, "HandPointing4", true);
+            EnableTapButton(s, "DownBtn", true);
         }
         wheelCount = 0;
     }
@@ -182,23 +180,23 @@ void S2BodyMaking::WheelBtn(int ab) {
 
 void S2BodyMaking::WheelOff(int ab) {
     Scene& s = object().scene();
-    if (GameObject* mask = s.find(numbered("DepthMask", ab))) mask->setActive(false);
-    belt::showSprite(s, numbered("HandPointing", ab), true);
+    if (GameObject* mask = s.find(Numbered("DepthMask", ab))) mask->setActive(false);
+    ShowSprite(s, Numbered("HandPointing", ab), true);
     // Only the wheel just worked comes back; a finished one stays still.
-    if (count == 2) belt::enableTapButton(s, "wheel1", true);
-    if (count == 3) belt::enableTapButton(s, "wheel2", true);
-    if (count == 4) belt::enableTapButton(s, "wheel3", true);
+    if (count == 2) EnableTapButton(s, "wheel1", true);
+    if (count == 3) EnableTapButton(s, "wheel2", true);
+    if (count == 4) EnableTapButton(s, "wheel3", true);
 }
 
 void S2BodyMaking::NextWheel() {
     Scene& s = object().scene();
     if (count == 3) {
-        belt::showSprite(s, "HandPointing2", true);
-        belt::enableTapButton(s, "wheel2", true);
+        ShowSprite(s, "HandPointing2", true);
+        EnableTapButton(s, "wheel2", true);
     }
     if (count == 4) {
-        belt::showSprite(s, "HandPointing3", true);
-        belt::enableTapButton(s, "wheel3", true);
+        ShowSprite(s, "HandPointing3", true);
+        EnableTapButton(s, "wheel3", true);
     }
 }
 

@@ -1,16 +1,12 @@
 #include "stages/body_separating/s4_seprating_body.h"
 
-#include <string>
-
 #include "core/game_manager.h"
-#include "core/tap_button.h"
+#include "core/stage_kit.h"
 #include "platform/animation.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
-#include "platform/particle_emitter.h"
 #include "platform/scene.h"
 #include "platform/sound_source.h"
-#include "platform/sprite_view.h"
 #include "stages/body_separating/hammer_drag.h"
 
 namespace bw {
@@ -32,44 +28,10 @@ void S4SepratingBody::describe(TypeBuilder<S4SepratingBody>& t) {
     t.op<&S4SepratingBody::NextSceene>("NextSceene");
 }
 
-namespace {
-
-constexpr int kGears = 19;
-
-std::string numbered(const char* prefix, int n) {
-    return prefix + std::to_string(n);
-}
-
-void showSprite(Scene& s, const std::string& name, bool shown) {
-    if (auto* v = s.findComponent<SpriteView>(name)) v->setEnabled(shown);
-}
-
-void setSprite(Scene& s, const std::string& name, const std::string& sprite) {
-    if (auto* v = s.findComponent<SpriteView>(name)) v->setSprite(sprite);
-}
-
-void enableButton(Scene& s, const std::string& name, bool enabled) {
-    if (auto* b = s.findComponent<TapButton>(name)) b->setEnabled(enabled);
-}
-
-void enableAnimation(Scene& s, const std::string& name, bool enabled) {
-    if (auto* a = s.findComponent<Animation>(name)) a->setEnabled(enabled);
-}
-
-void playEmitter(Scene& s, const std::string& name) {
-    if (auto* p = s.findComponent<ParticleEmitter>(name)) p->play();
-}
-
-void playSound(Scene& s, const std::string& name) {
-    if (auto* a = s.findComponent<SoundSource>(name)) a->play();
-}
-
-}  // namespace
-
 void S4SepratingBody::start() {
     count = 0;
     GameManager::Instance().HammerCount = 1;
-    showSprite(object().scene(), "HandPointing", true);
+    ShowSprite(object().scene(), "HandPointing", true);
 }
 
 void S4SepratingBody::TrailOn() {
@@ -81,11 +43,11 @@ void S4SepratingBody::TrailOn() {
 
     if (before == 0) {
         // The belt starts.
-        setSprite(s, "DownBtn", btnOn);
-        enableButton(s, "DownBtn", false);
-        enableAnimation(s, "beltAnim", true);
-        showSprite(s, "HandPointing", false);
-        showSprite(s, "HandPointing4", false);
+        SetSprite(s, "DownBtn", btnOn);
+        EnableTapButton(s, "DownBtn", false);
+        EnableAnimation(s, "beltAnim", true);
+        ShowSprite(s, "HandPointing", false);
+        ShowSprite(s, "HandPointing4", false);
         if (GameObject* boxes = s.find("Boxes")) {
             if (hammerCount == 1)
                 tw.move(*boxes, {.x = 0.0f,
@@ -101,71 +63,58 @@ void S4SepratingBody::TrailOn() {
                                  .callbackTarget = object().ref()});
         }
         // New rotations each run: the paused ones of the first run are replaced, not resumed.
-        for (int n = 1; n <= kGears; ++n)
-            if (GameObject* gear = s.find(numbered("ghrari", n)))
-                tw.rotate(
-                    *gear,
-                    {.z = -1080.0f, .speed = 360.0f, .ease = Ease::Linear, .loop = LoopMode::Loop});
+        SpinBeltGears(s);
     }
 
     if (count == 2) {
         // The belt stops.
-        setSprite(s, "DownBtn", btnoff);
-        enableButton(s, "DownBtn", false);
-        enableAnimation(s, "beltAnim", false);
-        showSprite(s, "HandPointing", false);
-        showSprite(s, "HandPointing4", false);
-        showSprite(s, "HandPointing1", true);
-        enableButton(s, "ONBtn1", true);
+        SetSprite(s, "DownBtn", btnoff);
+        EnableTapButton(s, "DownBtn", false);
+        EnableAnimation(s, "beltAnim", false);
+        ShowSprite(s, "HandPointing", false);
+        ShowSprite(s, "HandPointing4", false);
+        ShowSprite(s, "HandPointing1", true);
+        EnableTapButton(s, "ONBtn1", true);
         if (hammerCount == 4) {
-            playEmitter(s, "task");
-            playSound(s, "task");
-            if (GameObject* next = s.find("nextBtn")) {
-                tw.move(
-                    *next,
-                    {.x = 8.55f, .y = -1.55f, .time = 1, .delay = 0.3f, .ease = Ease::InOutBounce});
-                tw.scale(*next, {.x = 1.15f,
-                                 .y = 1.15f,
-                                 .time = 1,
-                                 .ease = Ease::InOutElastic,
-                                 .loop = LoopMode::PingPong});
-            }
+            PlayParticles(s, "task");
+            PlaySound(s, "task");
+            BringNextButtonIn(
+                s, {.x = 8.55f, .y = -1.55f, .delay = 0.3f, .pulse = Ease::InOutElastic});
         }
-        for (int n = 1; n <= kGears; ++n)
-            if (GameObject* gear = s.find(numbered("ghrari", n))) tw.pause(*gear);
+        PauseBeltGears(s);
         count = 0;
     }
 }
 
 void S4SepratingBody::beltStop() {
     Scene& s = object().scene();
-    showSprite(s, GameManager::Instance().HammerCount == 4 ? "HandPointing4" : "HandPointing",
+    ShowSprite(s, GameManager::Instance().HammerCount == 4 ? "HandPointing4" : "HandPointing",
                true);
-    enableButton(s, "DownBtn", true);
+    EnableTapButton(s, "DownBtn", true);
 }
 
 void S4SepratingBody::RoboatBtn(int ab) {
     Scene& s = object().scene();
     auto& tw = s.tweens();
-    showSprite(s, numbered("HandPointing", ab), false);
-    setSprite(s, numbered("ONBtn", ab), OffBtn);
-    enableButton(s, numbered("ONBtn", ab), false);
+    ShowSprite(s, Numbered("HandPointing", ab), false);
+    SetSprite(s, Numbered("ONBtn", ab), OffBtn);
+    EnableTapButton(s, Numbered("ONBtn", ab), false);
 
-    if (GameObject* lower = s.find(numbered("2ndpart", ab)))
+    if (GameObject* lower = s.find(Numbered("2ndpart", ab)))
         tw.move(*lower, {.y = -1.2f, .time = 1.5f, .ease = Ease::Linear, .space = Space::Local});
-    if (GameObject* left = s.find(numbered("LeftLayer", ab)))
+    if (GameObject* left = s.find(Numbered("LeftLayer", ab)))
         tw.rotate(
             *left,
             {.z = 8.5f, .time = 1, .delay = 1.5f, .ease = Ease::Linear, .space = Space::Local});
-    if (GameObject* right = s.find(numbered("RightLayer", ab)))
+    if (GameObject* right = s.find(Numbered("RightLayer", ab)))
         tw.rotate(
             *right,
             {.z = -8.5f, .time = 1, .delay = 1.5f, .ease = Ease::Linear, .space = Space::Local});
-    if (GameObject* leftHand = s.find(numbered("left-hand", ab)))
+    if (GameObject* leftHand = s.find(Numbered("left-hand", ab)))
         tw.rotate(
             *leftHand,
             {.z = -8.7f, .time = 1, .delay = 2.5f, .ease = Ease::Linear, .space = Space::Local});
-    if (GameObject* rightHand = s.find(numbered("Right-hand", ab)))
+    if (GameObject* rightHand = s.find(Numbered("Right-hand", ab)))
         tw.rotate(*rightHand, {.z = 8.7f,
                                .time = 1,
                                .delay = 2.5f,
@@ -179,8 +128,8 @@ void S4SepratingBody::RoboatBtn(int ab) {
 void S4SepratingBody::bodyChild(int ab) {
     Scene& s = object().scene();
     auto& tw = s.tweens();
-    GameObject* lower = s.find(numbered("2ndpart", ab));
-    if (GameObject* shape = s.find(numbered("Coldshpe", ab)); shape && lower)
+    GameObject* lower = s.find(Numbered("2ndpart", ab));
+    if (GameObject* shape = s.find(Numbered("Coldshpe", ab)); shape && lower)
         shape->setParent(lower);
     if (lower) {
         tw.move(*lower, {.y = -0.48f, .time = 1.5f, .ease = Ease::Linear, .space = Space::Local});
@@ -236,10 +185,10 @@ Routine S4SepratingBody::AnimStop(ObjectRef ab) {
         if (auto* sound = hammer->get<SoundSource>()) sound->stop();
     }
     const int n = GameManager::Instance().HammerCount;
-    playEmitter(s, numbered("endtask", n));
-    playSound(s, numbered("endtask", n));
-    playSound(s, "ONBtn1");
-    if (GameObject* body = s.find(numbered("ColdBody", n)))
+    PlayParticles(s, Numbered("endtask", n));
+    PlaySound(s, Numbered("endtask", n));
+    PlaySound(s, "ONBtn1");
+    if (GameObject* body = s.find(Numbered("ColdBody", n)))
         tw.move(*body,
                 {.x = 1.28f, .y = -1.77f, .time = 1, .ease = Ease::Linear, .space = Space::Local});
     if (GameObject* hammer = s.find("hammer"))
@@ -267,17 +216,17 @@ Routine S4SepratingBody::AnimStop(ObjectRef ab) {
 void S4SepratingBody::NextRobot() {
     Scene& s = object().scene();
     int& hammerCount = GameManager::Instance().HammerCount;
-    GameObject* body = s.find(numbered("ColdBody", hammerCount));
+    GameObject* body = s.find(Numbered("ColdBody", hammerCount));
     if (GameObject* boxes = s.find("Boxes"); body && boxes) body->setParent(boxes);
     if (GameObject* hammer = s.find("hammer"))
         s.tweens().rotate(*hammer,
                           {.z = 51.1f, .time = 1, .ease = Ease::Linear, .space = Space::Local});
     hammerCount++;
-    showSprite(s, numbered("HandPointing", hammerCount), true);
+    ShowSprite(s, Numbered("HandPointing", hammerCount), true);
     if (hammerCount == 4)
-        enableButton(s, "DownBtn", true);
+        EnableTapButton(s, "DownBtn", true);
     else
-        enableButton(s, numbered("ONBtn", hammerCount), true);
+        EnableTapButton(s, Numbered("ONBtn", hammerCount), true);
 }
 
 void S4SepratingBody::NextSceene() {

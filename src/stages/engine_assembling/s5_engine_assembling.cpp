@@ -3,12 +3,10 @@
 #include <string>
 
 #include "core/game_manager.h"
+#include "core/stage_kit.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
-#include "platform/particle_emitter.h"
 #include "platform/scene.h"
-#include "platform/sound_source.h"
-#include "platform/sprite_view.h"
 #include "stages/engine_assembling/decor_drag.h"
 
 namespace bw {
@@ -37,14 +35,12 @@ void S5EngineAssembling::start() {
 
 Routine S5EngineAssembling::engineShadows() {
     co_await seconds(2);
-    for (int n = 1; n <= 6; ++n)
-        if (auto* v = object().scene().findComponent<SpriteView>("EngineShadow" + std::to_string(n)))
-            v->setEnabled(false);
+    for (int n = 1; n <= 6; ++n) ShowSprite(object().scene(), Numbered("EngineShadow", n), false);
 }
 
 Routine S5EngineAssembling::logo() {
     co_await seconds(2);
-    if (auto* v = object().scene().findComponent<SpriteView>("Assemble-the-engine")) v->setEnabled(false);
+    ShowSprite(object().scene(), "Assemble-the-engine", false);
 }
 
 void S5EngineAssembling::starting() {
@@ -53,16 +49,21 @@ void S5EngineAssembling::starting() {
     Count1 = game.SetCount + 1;
     engine().log().info("ali" + std::to_string(Count1));
     if (Count1 != 7) {
-        if (GameObject* part = scene.find("EngineOrignal" + std::to_string(Count1)))
-            scene.tweens().move(*part, {.x = 3.66f, .time = 1, .delay = 2, .ease = Ease::InOutSine,
-                                        .onComplete = "startDrag", .callbackTarget = object().ref()});
+        if (GameObject* part = scene.find(Numbered("EngineOrignal", Count1)))
+            scene.tweens().move(*part, {.x = 3.66f,
+                                        .time = 1,
+                                        .delay = 2,
+                                        .ease = Ease::InOutSine,
+                                        .onComplete = "startDrag",
+                                        .callbackTarget = object().ref()});
         return;
     }
     game.ScrewCount += 1;
     if (GameObject* driver = scene.find("SrewDriver")) {
         scene.tweens().move(*driver, {.x = 3.66f, .time = 1, .delay = 1, .ease = Ease::InOutSine});
-        scene.tweens().scale(*driver,
-                             {.x = 1.1f, .y = 1.1f, .time = 1, .ease = Ease::Linear, .loop = LoopMode::PingPong});
+        scene.tweens().scale(
+            *driver,
+            {.x = 1.1f, .y = 1.1f, .time = 1, .ease = Ease::Linear, .loop = LoopMode::PingPong});
         driver->add<DecorDrag>();
     }
 }
@@ -70,39 +71,41 @@ void S5EngineAssembling::starting() {
 void S5EngineAssembling::startDrag() {
     Scene& scene = object().scene();
     engine().log().info("ali" + std::to_string(Count1));
-    GameObject* part = scene.find("EngineOrignal" + std::to_string(Count1));
+    GameObject* part = scene.find(Numbered("EngineOrignal", Count1));
     if (!part) return;
     part->add<DecorDrag>();
-    scene.tweens().scale(*part, {.x = 1.1f, .y = 1.1f, .time = 1, .ease = Ease::InOutSine, .loop = LoopMode::PingPong});
+    scene.tweens().scale(
+        *part,
+        {.x = 1.1f, .y = 1.1f, .time = 1, .ease = Ease::InOutSine, .loop = LoopMode::PingPong});
 }
 
 void S5EngineAssembling::starting2() {
     DecorDrag::counting = GameManager::Instance().ScrewCount - 1;
     Scene& scene = object().scene();
-    if (GameObject* screw = scene.find("Screw" + std::to_string(DecorDrag::counting)))
-        scene.tweens().scale(*screw, {.x = 0.7f, .y = 0.7f, .time = 3, .ease = Ease::InOutSine,
-                                      .onComplete = "nextscrew", .callbackTarget = object().ref()});
+    if (GameObject* screw = scene.find(Numbered("Screw", DecorDrag::counting)))
+        scene.tweens().scale(*screw, {.x = 0.7f,
+                                      .y = 0.7f,
+                                      .time = 3,
+                                      .ease = Ease::InOutSine,
+                                      .onComplete = "nextscrew",
+                                      .callbackTarget = object().ref()});
 }
 
 void S5EngineAssembling::nextscrew() {
     auto& game = GameManager::Instance();
     Scene& scene = object().scene();
-    if (auto* fx = scene.findComponent<ParticleEmitter>("endtask")) fx->play();
-    if (auto* s = scene.findComponent<SoundSource>("chime_tinkle")) s->play();
-    if (auto* s = scene.findComponent<SoundSource>("HandPointing" + std::to_string(game.ScrewCount))) s->play();
+    PlayParticles(scene, "endtask");
+    PlaySound(scene, "chime_tinkle");
+    PlaySound(scene, Numbered("HandPointing", game.ScrewCount));
     GameObject* driver = scene.find("SrewDriver");
     if (driver) {
         if (auto* a = driver->get<Animation>()) a->setEnabled(false);
     }
     if (game.ScrewCount == 7) {
-        if (auto* fx = scene.findComponent<ParticleEmitter>("task")) fx->play();
-        if (auto* s = scene.findComponent<SoundSource>("task")) s->play();
+        PlayParticles(scene, "task");
+        PlaySound(scene, "task");
         if (driver) scene.tweens().move(*driver, {.x = 6.66f, .time = 1, .ease = Ease::InOutSine});
-        if (GameObject* next = scene.find("nextBtn")) {
-            scene.tweens().move(*next, {.x = 3.55f, .y = -1.55f, .time = 1, .delay = 2, .ease = Ease::InOutBounce});
-            scene.tweens().scale(*next,
-                                 {.x = 1.15f, .y = 1.15f, .time = 1, .ease = Ease::Linear, .loop = LoopMode::PingPong});
-        }
+        BringNextButtonIn(scene, {.x = 3.55f, .y = -1.55f, .delay = 2});
         return;
     }
     if (driver) {
@@ -111,8 +114,12 @@ void S5EngineAssembling::nextscrew() {
     }
 }
 
-void S5EngineAssembling::NextLevel() { engine().requestScene("Sceene-6"); }
+void S5EngineAssembling::NextLevel() {
+    engine().requestScene("Sceene-6");
+}
 
-void S5EngineAssembling::Reply() { engine().requestScene("Sceene-1"); }
+void S5EngineAssembling::Reply() {
+    engine().requestScene("Sceene-1");
+}
 
 }  // namespace bw

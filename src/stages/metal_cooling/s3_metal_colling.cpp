@@ -1,9 +1,9 @@
 #include "stages/metal_cooling/s3_metal_colling.h"
 
+#include "core/stage_kit.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/sprite_view.h"
-#include "stages/body_pressing/belt_line.h"
 
 namespace bw {
 
@@ -24,11 +24,9 @@ void S3MetalColling::describe(TypeBuilder<S3MetalColling>& t) {
     t.op<&S3MetalColling::NextSceene>("NextSceene");
 }
 
-using belt::numbered;
-
 // The shower buttons start disabled in the scene file; the stage leaves them alone here.
 void S3MetalColling::start() {
-    belt::showSprite(object().scene(), "HandPointing", true);
+    ShowSprite(object().scene(), "HandPointing", true);
     count = 0;
     Counter1 = 0;
 }
@@ -40,11 +38,11 @@ void S3MetalColling::TrailOn() {
     ++count;
 
     if (old == 0 || old == 2) {  // a belt run starts
-        belt::setSprite(s, "DownBtn", OnBtn);
-        belt::enableTapButton(s, "DownBtn", false);
-        belt::enableAnimation(s, "beltAnim", true);
-        belt::showSprite(s, "HandPointing", false);
-        belt::showSprite(s, "HandPointing4", false);
+        SetSprite(s, "DownBtn", OnBtn);
+        EnableTapButton(s, "DownBtn", false);
+        EnableAnimation(s, "beltAnim", true);
+        ShowSprite(s, "HandPointing", false);
+        ShowSprite(s, "HandPointing4", false);
         if (count == 1) {
             if (GameObject* boxes = s.find("BodyBoxes"))
                 tw.move(*boxes, {.x = 19.59f,
@@ -52,7 +50,7 @@ void S3MetalColling::TrailOn() {
                                  .ease = Ease::Linear,
                                  .onComplete = "beltStop",
                                  .callbackTarget = object().ref()});
-            belt::spinGears(s);
+            SpinBeltGears(s);
         }
         if (count == 3) {
             if (GameObject* boxes = s.find("BodyBoxes"))
@@ -62,73 +60,73 @@ void S3MetalColling::TrailOn() {
                                  .onComplete = "beltStop",
                                  .callbackTarget = object().ref()});
             // The gears go on from where the first run left them.
-            belt::resumeGears(s);
+            ResumeBeltGears(s);
         }
     }
 
     if (count == 2 || count == 4) {  // the belt stops
-        belt::showSprite(s, "HandPointing", false);
-        belt::showSprite(s, "HandPointing4", false);
-        belt::enableTapButton(s, "DownBtn", false);
-        belt::enableTapButton(s, "DownBtn1", true);
-        belt::enableAnimation(s, "beltAnim", false);
-        belt::setSprite(s, "DownBtn", offBtn);
-        belt::showSprite(s, "HandPointing1", true);
-        belt::pauseGears(s);
+        ShowSprite(s, "HandPointing", false);
+        ShowSprite(s, "HandPointing4", false);
+        EnableTapButton(s, "DownBtn", false);
+        EnableTapButton(s, "DownBtn1", true);
+        EnableAnimation(s, "beltAnim", false);
+        SetSprite(s, "DownBtn", offBtn);
+        ShowSprite(s, "HandPointing1", true);
+        PauseBeltGears(s);
         if (count == 4) {
-            belt::playParticles(s, "Particle System4");
-            belt::playSound(s, "Particle System4");
-            belt::bringNextButton(s);
+            PlayParticles(s, "Particle System4");
+            PlaySound(s, "Particle System4");
+            BringNextButtonIn(s, {.x = 8.55f, .y = -1.55f, .delay = 1});
         }
     }
 }
 
 void S3MetalColling::beltStop() {
     Scene& s = object().scene();
-    belt::showSprite(s, "HandPointing4", true);
-    belt::showSprite(s, "HandPointing", true);
-    belt::enableTapButton(s, "DownBtn", true);
+    ShowSprite(s, "HandPointing4", true);
+    ShowSprite(s, "HandPointing", true);
+    EnableTapButton(s, "DownBtn", true);
 }
 
 void S3MetalColling::ShowerBtn(int ab) {
     Scene& s = object().scene();
     auto& tw = s.tweens();
-    const std::string button = numbered("DownBtn", ab);
+    const std::string button = Numbered("DownBtn", ab);
     const int old = ShowerCount;
     ++ShowerCount;
 
     if (old == 0) {  // the shower starts
-        belt::playSound(s, "Front1");
-        belt::showSprite(s, numbered("HandPointing", ab), false);
-        belt::setSprite(s, button, OnBtn);
-        belt::enableTapButton(s, button, false);
-        belt::enableAnimation(s, numbered("LoadingBar", ab), true);
-        belt::playParticles(s, numbered("Particle System", ab));
-        belt::playParticles(s, numbered("SprayPArticle", ab));
+        PlaySound(s, "Front1");
+        ShowSprite(s, Numbered("HandPointing", ab), false);
+        SetSprite(s, button, OnBtn);
+        EnableTapButton(s, button, false);
+        EnableAnimation(s, Numbered("LoadingBar", ab), true);
+        PlayParticles(s, Numbered("Particle System", ab));
+        PlayParticles(s, Numbered("SprayPArticle", ab));
         startRoutine(coolingBodyClor(ab));
     }
 
     if (ShowerCount == 2) {  // the body is cool
         ++Counter1;
-        belt::stopSound(s, "Front1");
-        belt::playSound(s, "shape1");
-        belt::playSound(s, numbered("S_", ab));
-        GameObject* soundPoint = s.find(numbered("S_", ab));
+        StopSound(s, "Front1");
+        PlaySound(s, "shape1");
+        PlaySound(s, Numbered("S_", ab));
+        GameObject* soundPoint = s.find(Numbered("S_", ab));
         for (int n = 1; n <= 2; ++n) {
-            GameObject* fx = s.find(numbered("Particle Systems", n));
+            GameObject* fx = s.find(Numbered("Particle Systems", n));
             if (!fx) continue;
             if (soundPoint) {
                 fx->setParent(soundPoint);
                 fx->setLocalPosition({0, 0.5f, 0});
             }
-            belt::playParticles(s, fx->name());
+            PlayParticles(s, fx->name());
         }
-        belt::showSprite(s, numbered("HandPointing", ab), false);
-        belt::setSprite(s, button, offBtn);
-        belt::enableTapButton(s, button, false);
-        belt::enableAnimation(s, numbered("LoadingBar", ab), false);
-        belt::stopParticles(s, numbered("Particle System", ab));
-        belt::stopParticles(s, numbered("SprayPArticle", ab));
+        ShowSprite(s, Numbered("HandPointing", ab), false);
+        SetSprite(s, button, offBtn);
+        EnableTapButton(s, button, false);
+        EnableAnimation(s, Numbered("LoadingBar", ab), false);
+        StopParticles(s, Numbered("Particle System", ab));
+        StopParticles(s, Numbered("SprayPArticle", ab));
 
         if (Counter1 == 1) {
             if (GameObject* cam = s.find("CameraRig"))
@@ -156,8 +154,8 @@ void S3MetalColling::ShowerBtn(int ab) {
 
 Routine S3MetalColling::coolingBodyClor(int ab) {
     Scene& s = object().scene();
-    const std::string shape = numbered("Coldshpe", ab);
-    const std::string body = numbered("ColdBody", ab);
+    const std::string shape = Numbered("Coldshpe", ab);
+    const std::string body = Numbered("ColdBody", ab);
     co_await seconds(1);
     while (true) {
         auto* shapeView = s.findComponent<SpriteView>(shape);
@@ -174,15 +172,15 @@ Routine S3MetalColling::coolingBodyClor(int ab) {
 
 void S3MetalColling::ShowerOff(int ab) {
     Scene& s = object().scene();
-    belt::showSprite(s, numbered("HandPointing", ab), true);
-    belt::enableTapButton(s, numbered("DownBtn", ab), true);
+    ShowSprite(s, Numbered("HandPointing", ab), true);
+    EnableTapButton(s, Numbered("DownBtn", ab), true);
 }
 
 void S3MetalColling::NextBtn(int ab) {
     Scene& s = object().scene();
     ac = ab + 1;
-    belt::showSprite(s, numbered("HandPointing", ac), true);
-    belt::enableTapButton(s, numbered("DownBtn", ac), true);
+    ShowSprite(s, Numbered("HandPointing", ac), true);
+    EnableTapButton(s, Numbered("DownBtn", ac), true);
 }
 
 void S3MetalColling::NextSceene() {

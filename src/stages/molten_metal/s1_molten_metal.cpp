@@ -6,12 +6,11 @@
 
 #include "ads/ads_manager.h"
 #include "core/game_state_fields.h"
+#include "core/stage_kit.h"
 #include "core/tap_button.h"
 #include "platform/box_collider.h"
 #include "platform/engine.h"
-#include "platform/particle_emitter.h"
 #include "platform/scene.h"
-#include "platform/sound_source.h"
 #include "platform/sprite_view.h"
 #include "stages/molten_metal/lighter_drag.h"
 
@@ -57,10 +56,6 @@ constexpr float kFurnaceSide = 4.8f;
 constexpr float kScrapSide2 = -2.79f;
 constexpr float kScrapSide3 = -0.68f;
 
-std::string piece(int n) {
-    return "p_" + std::to_string(n);
-}
-
 }  // namespace
 
 void S1MoltenMetal::describe(TypeBuilder<S1MoltenMetal>& t) {
@@ -86,37 +81,19 @@ void S1MoltenMetal::describe(TypeBuilder<S1MoltenMetal>& t) {
 
 // --- small helpers: each finds its object when it is used and skips its step without it ---
 
-GameObject* S1MoltenMetal::find(const std::string& name) const {
-    return object().scene().find(name);
-}
-
-void S1MoltenMetal::setHintShown(const std::string& name, bool shown) const {
-    if (auto* view = object().scene().findComponent<SpriteView>(name)) view->setEnabled(shown);
-}
-
-void S1MoltenMetal::setTapButtonEnabled(const std::string& name, bool enabled) const {
-    if (auto* button = object().scene().findComponent<TapButton>(name)) button->setEnabled(enabled);
-}
-
-void S1MoltenMetal::playSound(const std::string& name) const {
-    if (auto* source = object().scene().findComponent<SoundSource>(name)) source->play();
-}
-
-void S1MoltenMetal::playParticles(const std::string& name) const {
-    if (auto* emitter = object().scene().findComponent<ParticleEmitter>(name)) emitter->play();
-}
-
 void S1MoltenMetal::dim(const std::string& name) const {
-    GameObject* button = find(name);
+    Scene& s = object().scene();
+    GameObject* button = s.find(name);
     if (!button) return;
-    object().scene().tweens().pause(*button);
+    s.tweens().pause(*button);
     if (auto* view = button->get<SpriteView>()) view->color = kDimmed;
     if (auto* tap = button->get<TapButton>()) tap->setEnabled(false);
     if (auto* box = button->get<BoxCollider>()) box->setEnabled(false);
 }
 
 void S1MoltenMetal::light(const std::string& name) const {
-    GameObject* button = find(name);
+    Scene& s = object().scene();
+    GameObject* button = s.find(name);
     if (!button) return;
     if (auto* view = button->get<SpriteView>()) view->color = kLit;
     if (auto* tap = button->get<TapButton>()) tap->setEnabled(true);
@@ -125,108 +102,117 @@ void S1MoltenMetal::light(const std::string& name) const {
 
 // The lit pan button beats gently until it is pressed.
 void S1MoltenMetal::pulse(const std::string& name) const {
-    if (GameObject* button = find(name))
-        object().scene().tweens().scale(
+    Scene& s = object().scene();
+    if (GameObject* button = s.find(name))
+        s.tweens().scale(
             *button,
             {.x = 0.35f, .y = 0.35f, .time = 1, .ease = Ease::Linear, .loop = LoopMode::PingPong});
 }
 
 void S1MoltenMetal::resumeTweens(const std::string& name) const {
-    if (GameObject* o = find(name)) object().scene().tweens().resume(*o);
+    Scene& s = object().scene();
+    if (GameObject* o = s.find(name)) s.tweens().resume(*o);
 }
 
 void S1MoltenMetal::parentPieces(int first, int last, const std::string& parent) const {
-    GameObject* p = find(parent);
+    Scene& s = object().scene();
+    GameObject* p = s.find(parent);
     if (!p) return;
     for (int n = first; n <= last; ++n)
-        if (GameObject* o = find(piece(n))) o->setParent(p);
+        if (GameObject* o = s.find(Numbered("p_", n))) o->setParent(p);
 }
 
 // --- the stage ---
 
 void S1MoltenMetal::start() {
+    Scene& s = object().scene();
     AdsManager::ShowInterstitial();
     AdsManager::InitializeInterstitial();
     CountFire = 0;
     Count = 0;
-    if (GameObject* rig = find("CameraRig")) rig->setLocalPosition({kFurnaceSide, 0, -10});
-    setTapButtonEnabled("upBtn", false);
-    setTapButtonEnabled("LeftMove", false);
-    if (GameObject* hint = find("HandPointing0")) hint->setLocalPosition({2.51f, -2.02f, 0});
-    if (GameObject* lighter = find("LighterDrag"))
-        object().scene().tweens().move(*lighter, {.x = 7.88f,
-                                                  .y = 0.06f,
-                                                  .time = 1,
-                                                  .delay = 1,
-                                                  .ease = Ease::InOutSine,
-                                                  .onComplete = "dragAdd",
-                                                  .callbackTarget = object().ref()});
+    if (GameObject* rig = s.find("CameraRig")) rig->setLocalPosition({kFurnaceSide, 0, -10});
+    EnableTapButton(s, "upBtn", false);
+    EnableTapButton(s, "LeftMove", false);
+    if (GameObject* hint = s.find("HandPointing0")) hint->setLocalPosition({2.51f, -2.02f, 0});
+    if (GameObject* lighter = s.find("LighterDrag"))
+        s.tweens().move(*lighter, {.x = 7.88f,
+                                   .y = 0.06f,
+                                   .time = 1,
+                                   .delay = 1,
+                                   .ease = Ease::InOutSine,
+                                   .onComplete = "dragAdd",
+                                   .callbackTarget = object().ref()});
 }
 
 void S1MoltenMetal::dragAdd() {
+    Scene& s = object().scene();
     // The lighter pulses at its rest place until it is grabbed.
-    if (GameObject* lighter = find("LighterDrag"))
-        object().scene().tweens().scale(*lighter, {.x = 0.8f,
-                                                   .y = 0.8f,
-                                                   .time = 0.5f,
-                                                   .ease = Ease::InOutSine,
-                                                   .loop = LoopMode::PingPong});
+    if (GameObject* lighter = s.find("LighterDrag"))
+        s.tweens().scale(*lighter, {.x = 0.8f,
+                                    .y = 0.8f,
+                                    .time = 0.5f,
+                                    .ease = Ease::InOutSine,
+                                    .loop = LoopMode::PingPong});
 }
 
 void S1MoltenMetal::FireSatrt(GameObject* lighter) {
+    Scene& s = object().scene();
     if (lighter) lighter->setLocalPosition(kLighterRest);
-    setHintShown("HandPointing" + std::to_string(CountFire), false);
-    playSound("Fire" + std::to_string(CountFire));
+    ShowSprite(s, Numbered("HandPointing", CountFire), false);
+    PlaySound(s, Numbered("Fire", CountFire));
     dragAdd2();
 }
 
 void S1MoltenMetal::dragAdd2() {
+    Scene& s = object().scene();
     if (CountFire != 2) {
         ++CountFire;
-        setHintShown("HandPointing" + std::to_string(CountFire), true);
+        ShowSprite(s, Numbered("HandPointing", CountFire), true);
         return;
     }
     // All three burn: the lighter can no longer be grabbed and goes away below the view.
-    GameObject* lighter = find("LighterDrag");
+    GameObject* lighter = s.find("LighterDrag");
     if (lighter) {
         if (auto* handle = lighter->get<LighterDrag>()) lighter->remove(handle);
         if (auto* box = lighter->get<BoxCollider>()) lighter->remove(box);
-        object().scene().tweens().move(*lighter, {.y = -4,
-                                                  .time = 1.5f,
-                                                  .ease = Ease::InOutSine,
-                                                  .onComplete = "CameraMove",
-                                                  .callbackTarget = object().ref()});
+        s.tweens().move(*lighter, {.y = -4,
+                                   .time = 1.5f,
+                                   .ease = Ease::InOutSine,
+                                   .onComplete = "CameraMove",
+                                   .callbackTarget = object().ref()});
     }
-    playParticles("Particle System1");
-    playParticles("Particle System2");
+    PlayParticles(s, "Particle System1");
+    PlayParticles(s, "Particle System2");
 }
 
 void S1MoltenMetal::CameraMove() {
-    if (GameObject* rig = find("CameraRig"))
-        object().scene().tweens().move(*rig, {.x = -4.8f,
-                                              .time = 2,
-                                              .ease = Ease::InOutSine,
-                                              .onComplete = "MagnetIndication",
-                                              .callbackTarget = object().ref()});
+    Scene& s = object().scene();
+    if (GameObject* rig = s.find("CameraRig"))
+        s.tweens().move(*rig, {.x = -4.8f,
+                               .time = 2,
+                               .ease = Ease::InOutSine,
+                               .onComplete = "MagnetIndication",
+                               .callbackTarget = object().ref()});
 }
 
 void S1MoltenMetal::MagnetIndication() {
+    Scene& s = object().scene();
     switch (Count) {
         case 0:
-            setTapButtonEnabled("upBtn", true);
-            if (GameObject* buttons = find("MoveBtns"))
+            EnableTapButton(s, "upBtn", true);
+            if (GameObject* buttons = s.find("MoveBtns"))
                 buttons->setLocalPosition({5.87f, -0.51f, 1});
-            setHintShown("HandPointing3", true);
+            ShowSprite(s, "HandPointing3", true);
             break;
         case 2:
             dim("RigtMove");
-            setTapButtonEnabled("upBtn", true);
-            setHintShown("HandPointing5", true);
+            EnableTapButton(s, "upBtn", true);
+            ShowSprite(s, "HandPointing5", true);
             break;
         case 4:
             dim("RigtMove");
-            setTapButtonEnabled("upBtn", true);
-            setHintShown("HandPointing6", true);
+            EnableTapButton(s, "upBtn", true);
+            ShowSprite(s, "HandPointing6", true);
             break;
         default:
             break;
@@ -234,31 +220,32 @@ void S1MoltenMetal::MagnetIndication() {
 }
 
 void S1MoltenMetal::MagnetBtn() {
+    Scene& s = object().scene();
     ++Count;
     if (Count > kPresses) return;
     const CranePress& press = kCranePresses[Count - 1];
     for (const char* source : press.sounds)
-        if (source) playSound(source);
+        if (source) PlaySound(s, source);
     if (!press.loaded) {
-        playParticles("Particle System1");
-        playParticles("Particle System2");
+        PlayParticles(s, "Particle System1");
+        PlayParticles(s, "Particle System2");
     }
-    setTapButtonEnabled("upBtn", false);
-    setHintShown(press.hint, false);
-    if (auto* view = object().scene().findComponent<SpriteView>("upBtn"))
-        view->setSprite(press.loaded ? DownBtn : UpBtn);
+    EnableTapButton(s, "upBtn", false);
+    ShowSprite(s, press.hint, false);
+    SetSprite(s, "upBtn", press.loaded ? DownBtn : UpBtn);
     for (int n = press.first; n <= press.last; ++n)
-        if (GameObject* p = find(piece(n)))
-            object().scene().tweens().move(*p, {.y = press.y,
-                                                .time = press.time,
-                                                .ease = Ease::InOutSine,
-                                                .onComplete = "MagnetMovement",
-                                                .callbackTarget = object().ref()});
+        if (GameObject* p = s.find(Numbered("p_", n)))
+            s.tweens().move(*p, {.y = press.y,
+                                 .time = press.time,
+                                 .ease = Ease::InOutSine,
+                                 .onComplete = "MagnetMovement",
+                                 .callbackTarget = object().ref()});
 }
 
 // Runs once for every piece that arrives, so several times in one frame; the repeated tween
 // requests are identical to the running ones and dropped.
 void S1MoltenMetal::MagnetMovement() {
+    Scene& s = object().scene();
     if (Count < 1 || Count > kPresses) return;
     const CranePress& press = kCranePresses[Count - 1];
     switch (Count) {
@@ -267,8 +254,8 @@ void S1MoltenMetal::MagnetMovement() {
         case 5:
             // The magnet rides with the view, so the loaded batch travels with every pan.
             parentPieces(press.first, press.last, "magnet");
-            if (GameObject* magnet = find("magnet"))
-                if (GameObject* rig = find("CameraRig")) magnet->setParent(rig);
+            if (GameObject* magnet = s.find("magnet"))
+                if (GameObject* rig = s.find("CameraRig")) magnet->setParent(rig);
             light("LeftMove");
             if (Count == 1)
                 pulse("LeftMove");
@@ -286,16 +273,15 @@ void S1MoltenMetal::MagnetMovement() {
             break;
         case 6:
             parentPieces(press.first, press.last, "METAL");
-            if (GameObject* magnet = find("magnet"))
-                object().scene().tweens().move(*magnet,
-                                               {.x = -2.25f, .time = 1.5f, .ease = Ease::Linear});
-            if (GameObject* layer = find("iron-layer"))
-                object().scene().tweens().scale(*layer, {.x = 1,
-                                                         .y = 1,
-                                                         .time = 5,
-                                                         .ease = Ease::Linear,
-                                                         .onComplete = "WheeLRotate",
-                                                         .callbackTarget = object().ref()});
+            if (GameObject* magnet = s.find("magnet"))
+                s.tweens().move(*magnet, {.x = -2.25f, .time = 1.5f, .ease = Ease::Linear});
+            if (GameObject* layer = s.find("iron-layer"))
+                s.tweens().scale(*layer, {.x = 1,
+                                          .y = 1,
+                                          .time = 5,
+                                          .ease = Ease::Linear,
+                                          .onComplete = "WheeLRotate",
+                                          .callbackTarget = object().ref()});
             break;
         default:
             break;
@@ -305,96 +291,95 @@ void S1MoltenMetal::MagnetMovement() {
 // A tap that starts in the last frames of a pan ends after it, on a button that the pan's end has
 // dimmed already; panning on the spot would then run that end a second time.
 bool S1MoltenMetal::viewStandsAt(float x) const {
-    GameObject* rig = find("CameraRig");
+    Scene& s = object().scene();
+    GameObject* rig = s.find("CameraRig");
     return rig && std::fabs(rig->position().x - x) < 1e-4f;
 }
 
 void S1MoltenMetal::MoveLeft() {
+    Scene& s = object().scene();
     if (viewStandsAt(kFurnaceSide)) return;
-    if (GameObject* button = find("LeftMove")) {
-        object().scene().tweens().pause(*button);
+    if (GameObject* button = s.find("LeftMove")) {
+        s.tweens().pause(*button);
         button->setLocalScale({0.3f, 0.3f, 1});
     }
-    GameObject* rig = find("CameraRig");
+    GameObject* rig = s.find("CameraRig");
     if (!rig) return;
-    object().scene().tweens().resume(*rig);
-    object().scene().tweens().move(*rig, {.x = kFurnaceSide,
-                                          .time = 3,
-                                          .ease = Ease::InOutSine,
-                                          .onComplete = "ThingsDown",
-                                          .callbackTarget = object().ref()});
+    s.tweens().resume(*rig);
+    s.tweens().move(*rig, {.x = kFurnaceSide,
+                           .time = 3,
+                           .ease = Ease::InOutSine,
+                           .onComplete = "ThingsDown",
+                           .callbackTarget = object().ref()});
 }
 
 void S1MoltenMetal::MoveRight() {
+    Scene& s = object().scene();
     if ((Count == 2 && viewStandsAt(kScrapSide2)) || (Count == 4 && viewStandsAt(kScrapSide3)))
         return;
-    GameObject* button = find("RigtMove");
-    if (button) object().scene().tweens().pause(*button);
-    GameObject* rig = find("CameraRig");
-    if (rig) object().scene().tweens().resume(*rig);
+    GameObject* button = s.find("RigtMove");
+    if (button) s.tweens().pause(*button);
+    GameObject* rig = s.find("CameraRig");
+    if (rig) s.tweens().resume(*rig);
     if (button) button->setLocalScale({0.3f, 0.3f, 1});
     if (!rig) return;
     if (Count == 2)
-        object().scene().tweens().move(*rig, {.x = kScrapSide2,
-                                              .time = 3,
-                                              .ease = Ease::InOutSine,
-                                              .onComplete = "MagnetIndication",
-                                              .callbackTarget = object().ref()});
+        s.tweens().move(*rig, {.x = kScrapSide2,
+                               .time = 3,
+                               .ease = Ease::InOutSine,
+                               .onComplete = "MagnetIndication",
+                               .callbackTarget = object().ref()});
     else if (Count == 4)
-        object().scene().tweens().move(*rig, {.x = kScrapSide3,
-                                              .time = 2,
-                                              .ease = Ease::InOutSine,
-                                              .onComplete = "MagnetIndication",
-                                              .callbackTarget = object().ref()});
+        s.tweens().move(*rig, {.x = kScrapSide3,
+                               .time = 2,
+                               .ease = Ease::InOutSine,
+                               .onComplete = "MagnetIndication",
+                               .callbackTarget = object().ref()});
 }
 
 void S1MoltenMetal::ThingsDown() {
+    Scene& s = object().scene();
     // The third batch is over the furnace: the pan buttons are done for good.
     if (Count == 5)
-        if (GameObject* buttons = find("MoveBtns")) buttons->setLocalPosition({5.87f, -4, 1});
+        if (GameObject* buttons = s.find("MoveBtns")) buttons->setLocalPosition({5.87f, -4, 1});
     dim("LeftMove");
-    setHintShown("HandPointing4", true);
-    setTapButtonEnabled("upBtn", true);
+    ShowSprite(s, "HandPointing4", true);
+    EnableTapButton(s, "upBtn", true);
 }
 
 void S1MoltenMetal::StopBtn() {
-    if (GameObject* rig = find("CameraRig")) object().scene().tweens().pause(*rig);
+    Scene& s = object().scene();
+    if (GameObject* rig = s.find("CameraRig")) s.tweens().pause(*rig);
 }
 
 void S1MoltenMetal::WheeLRotate() {
-    setTapButtonEnabled("wheel", true);
-    setHintShown("HandPointing7", true);
+    Scene& s = object().scene();
+    EnableTapButton(s, "wheel", true);
+    ShowSprite(s, "HandPointing7", true);
 }
 
 void S1MoltenMetal::WheelBtn() {
-    playSound("p_5");
-    playParticles("Particle System3");
-    setHintShown("HandPointing7", false);
-    setTapButtonEnabled("wheel", false);
-    GameObject* wheel = find("wheel");
-    if (wheel)
-        object().scene().tweens().rotate(*wheel, {.z = 720, .speed = 360, .ease = Ease::Linear});
+    Scene& s = object().scene();
+    PlaySound(s, "p_5");
+    PlayParticles(s, "Particle System3");
+    ShowSprite(s, "HandPointing7", false);
+    EnableTapButton(s, "wheel", false);
+    GameObject* wheel = s.find("wheel");
+    if (wheel) s.tweens().rotate(*wheel, {.z = 720, .speed = 360, .ease = Ease::Linear});
     // The molten layer sinks while it pours out.
-    if (GameObject* layer = find("iron-layer"))
-        object().scene().tweens().scale(*layer,
-                                        {.x = 0.7f, .y = 0.5f, .time = 5, .ease = Ease::Linear});
+    if (GameObject* layer = s.find("iron-layer"))
+        s.tweens().scale(*layer, {.x = 0.7f, .y = 0.5f, .time = 5, .ease = Ease::Linear});
     if (wheel)
-        object().scene().tweens().rotate(*wheel, {.z = -720,
-                                                  .speed = 360,
-                                                  .delay = 5,
-                                                  .ease = Ease::Linear,
-                                                  .onComplete = "NextBtnIn",
-                                                  .callbackTarget = object().ref()});
+        s.tweens().rotate(*wheel, {.z = -720,
+                                   .speed = 360,
+                                   .delay = 5,
+                                   .ease = Ease::Linear,
+                                   .onComplete = "NextBtnIn",
+                                   .callbackTarget = object().ref()});
 }
 
 void S1MoltenMetal::NextBtnIn() {
-    GameObject* next = find("nextBtn");
-    if (!next) return;
-    object().scene().tweens().move(
-        *next, {.x = 8.35f, .y = -1.35f, .time = 1, .delay = 1, .ease = Ease::InOutBounce});
-    object().scene().tweens().scale(
-        *next,
-        {.x = 1.15f, .y = 1.15f, .time = 1, .ease = Ease::Linear, .loop = LoopMode::PingPong});
+    BringNextButtonIn(object().scene(), {.x = 8.35f, .y = -1.35f, .delay = 1});
 }
 
 void S1MoltenMetal::NextSceene() {

@@ -11,7 +11,7 @@ class GameObject;
 
 class S1MoltenMetal : public Component {
     BW_COMPONENT(S1MoltenMetal)
-public:
+  public:
     std::string DownBtn;   // crane button look while the magnet holds a batch
     std::string UpBtn;     // crane button look while the magnet is empty
     int Count = 0;         // crane button presses in this scene
@@ -38,12 +38,7 @@ public:
     void NextBtnIn();
     void NextSceene();
 
-private:
-    GameObject* find(const std::string& name) const;
-    void setHintShown(const std::string& name, bool shown) const;
-    void setTapButtonEnabled(const std::string& name, bool enabled) const;
-    void playSound(const std::string& name) const;
-    void playParticles(const std::string& name) const;
+  private:
     // A dimmed button is greyed out and takes no touch; a lit one is bright and takes it.
     void dim(const std::string& name) const;
     void light(const std::string& name) const;

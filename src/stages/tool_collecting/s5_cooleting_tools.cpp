@@ -1,9 +1,9 @@
 #include "stages/tool_collecting/s5_cooleting_tools.h"
 
 #include <algorithm>
-#include <string>
 
 #include "core/game_manager.h"
+#include "core/stage_kit.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/rigid_body.h"
@@ -42,8 +42,7 @@ void S5CooletingTools::removeObj() {
 
 Routine S5CooletingTools::logo() {
     co_await seconds(2);
-    if (auto* title = object().scene().findComponent<SpriteView>("Catch-the-tools"))
-        title->setEnabled(false);
+    ShowSprite(object().scene(), "Catch-the-tools", false);
 }
 
 bool S5CooletingTools::streamMayGoOn() {
@@ -60,8 +59,8 @@ GameObject* S5CooletingTools::dropItem(const char* templateName, int firstSprite
     item->setPosition({random.range(-2.92f, 3.1f), 4.1f, 0});
     item->setEuler({0, 0, 0});
     int k = random.range(firstSprite, lastSprite + 1);
-    if (auto* view = item->get<SpriteView>()) view->setSprite("Sceen_4/f_" + std::to_string(k));
-    item->setName(prefix + std::to_string(number));
+    if (auto* view = item->get<SpriteView>()) view->setSprite(Numbered("Sceen_4/f_", k));
+    item->setName(Numbered(prefix, number));
     ++number;
     auto* body = item->add<RigidBody>();
     body->drag = 3;

@@ -4,7 +4,7 @@
 #include <functional>
 #include <ostream>
 
-#include "stages/body_pressing/belt_line.h"
+#include "core/stage_kit.h"
 #include "stages/body_pressing/s2_body_making.h"
 #include "stages/metal_cooling/s3_metal_colling.h"
 #include "support/belt_stage.h"
@@ -69,7 +69,7 @@ TEST_P(BeltRun, SecondRunGears) {
     const BeltCase& c = GetParam();
     BeltStage st(c.scene);
     playFirstRun(st);
-    for (int n = 1; n <= belt::kGearCount; ++n)
+    for (int n = 1; n <= kBeltGears; ++n)
         EXPECT_FALSE(st.scene().tweens().isMoving(*st.object("ghrari" + std::to_string(n))))
             << "gear " << n;
     const float stoodAt = st.angle("ghrari1");
