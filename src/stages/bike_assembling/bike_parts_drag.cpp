@@ -11,7 +11,7 @@
 #include "platform/scene.h"
 #include "platform/sound_source.h"
 #include "platform/sprite_view.h"
-#include "stages/bike_assembling/s6_bike_assembling.h"
+#include "stages/bike_assembling/bike_assembling.h"
 
 namespace bw {
 

@@ -6,7 +6,7 @@
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/sprite_view.h"
-#include "stages/bike_colouring/s9_bike_coloring.h"
+#include "stages/bike_colouring/bike_colouring.h"
 
 namespace bw {
 

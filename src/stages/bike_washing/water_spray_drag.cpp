@@ -8,7 +8,7 @@
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/sprite_view.h"
-#include "stages/bike_washing/s10_bikewashing.h"
+#include "stages/bike_washing/bike_washing.h"
 
 namespace bw {
 

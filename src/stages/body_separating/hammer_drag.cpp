@@ -9,7 +9,7 @@
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/sound_source.h"
-#include "stages/body_separating/s4_seprating_body.h"
+#include "stages/body_separating/body_separating.h"
 
 namespace bw {
 

@@ -12,7 +12,7 @@
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/sound_source.h"
-#include "stages/engine_assembling/s5_engine_assembling.h"
+#include "stages/engine_assembling/engine_assembling.h"
 
 namespace bw {
 

@@ -5,7 +5,7 @@
 #include "platform/scene.h"
 #include "platform/sound_source.h"
 #include "platform/sprite_view.h"
-#include "stages/molten_metal/s1_molten_metal.h"
+#include "stages/molten_metal/molten_metal.h"
 
 namespace bw {
 

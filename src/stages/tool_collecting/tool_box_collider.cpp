@@ -8,8 +8,8 @@
 #include "platform/engine.h"
 #include "platform/rigid_body.h"
 #include "platform/scene.h"
-#include "stages/tool_collecting/s5_cooleting_tools.h"
 #include "stages/tool_collecting/tool_box_drag.h"
+#include "stages/tool_collecting/tool_collecting.h"
 
 namespace bw {
 

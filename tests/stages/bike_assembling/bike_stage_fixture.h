@@ -4,14 +4,14 @@
 #include <string>
 
 #include "core/game_manager.h"
+#include "stages/bike_assembling/bike_assembling.h"
 #include "stages/bike_assembling/bike_parts_drag.h"
-#include "stages/bike_assembling/s6_bike_assembling.h"
 #include "support/real_scene.h"
 
 namespace bw::test {
 
 class BikeStage : public RealScene {
-public:
+  public:
     BikeStage() {
         tapFrames = 6;  // a tap button acts 0.05 s after the release
         load();
@@ -34,7 +34,8 @@ public:
     // Switch on and wait for part n to reach the end of the belt and become draggable.
     void rideIn(int n) {
         tapSwitch();
-        EXPECT_TRUE(waitFor([&] { return handle(n) != nullptr; }, 4)) << "part" << n << " never got its handle";
+        EXPECT_TRUE(waitFor([&] { return handle(n) != nullptr; }, 4))
+            << "part" << n << " never got its handle";
         step();  // the handle's start
     }
     // Grabs the part at its centre and carries it to `to` (the part's own position follows).

@@ -1,5 +1,5 @@
 // The bike assembling stage on its real scene.
-#include "stages/bike_assembling/s6_bike_assembling.h"
+#include "stages/bike_assembling/bike_assembling.h"
 
 #include <gtest/gtest.h>
 
@@ -22,20 +22,26 @@ std::array<float, 4> box(BikeStage& st, const std::string& name, Vec3 at) {
     if (GameObject* p = o->parent()) s = {s.x * p->localScale().x, s.y * p->localScale().y, 1};
     Vec2 pivot = v->pivot();
     float w = size.x * s.x, h = size.y * s.y;
-    return {at.x - pivot.x * w, at.y - pivot.y * h, at.x + (1 - pivot.x) * w, at.y + (1 - pivot.y) * h};
+    return {at.x - pivot.x * w, at.y - pivot.y * h, at.x + (1 - pivot.x) * w,
+            at.y + (1 - pivot.y) * h};
 }
-bool inView(const std::array<float, 4>& b) { return b[0] >= -6.4f && b[2] <= 6.4f && b[1] >= -3.6f && b[3] <= 3.6f; }
+bool inView(const std::array<float, 4>& b) {
+    return b[0] >= -6.4f && b[2] <= 6.4f && b[1] >= -3.6f && b[3] <= 3.6f;
+}
 bool outOfView(const std::array<float, 4>& b) {
     return b[2] < -6.4f || b[0] > 6.4f || b[3] < -3.6f || b[1] > 3.6f;
 }
 bool overlap(const std::array<float, 4>& a, const std::array<float, 4>& b) {
     return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
 }
-Vec3 waitingPlace(GameObject& part) { return {kBeltEnd, part.position().y, part.position().z}; }
+Vec3 waitingPlace(GameObject& part) {
+    return {kBeltEnd, part.position().y, part.position().z};
+}
 
 TEST(BikeAssemblingScene, HasEveryObjectTheStageUses) {
     BikeStage st;
-    EXPECT_EQ(st.scene().roots().front()->name(), "BikeAssembling") << "the controller starts first";
+    EXPECT_EQ(st.scene().roots().front()->name(), "BikeAssembling")
+        << "the controller starts first";
     auto& c = st.stage();
     EXPECT_EQ(c.OnBtn, "belt_switch_on");
     EXPECT_EQ(c.OffBtn, "belt_switch_off");
@@ -46,7 +52,8 @@ TEST(BikeAssemblingScene, HasEveryObjectTheStageUses) {
     EXPECT_NE(st.component<SoundSource>("Garari"), nullptr);
     EXPECT_NE(st.component<SoundSource>("BikeParts"), nullptr);
     EXPECT_NE(st.component<SoundSource>("Particle System3"), nullptr);
-    for (int n = 1; n <= 5; ++n) EXPECT_NE(st.component<ParticleEmitter>(numbered("Particle System", n)), nullptr);
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_NE(st.component<ParticleEmitter>(numbered("Particle System", n)), nullptr);
     for (int n = 1; n <= 19; ++n) EXPECT_NE(st.object(numbered("ghrari", n)), nullptr);
     for (int n = 1; n <= 7; ++n) {
         EXPECT_NE(st.component<SpriteView>(numbered("part", n)), nullptr);
@@ -75,7 +82,8 @@ TEST(BikeAssemblingScene, LayoutFallsOnTheView) {
     BikeStage st;
     auto switchBox = box(st, "DownBtn", st.object("DownBtn")->position());
     EXPECT_TRUE(inView(switchBox));
-    EXPECT_TRUE(outOfView(box(st, "nextBtn", st.object("nextBtn")->position()))) << "the next button waits out of view";
+    EXPECT_TRUE(outOfView(box(st, "nextBtn", st.object("nextBtn")->position())))
+        << "the next button waits out of view";
     EXPECT_TRUE(inView(box(st, "nextBtn", {3.55f, -2.44f, 0})));
     for (int n = 1; n <= 7; ++n) {
         GameObject& part = st.part(n);
@@ -88,7 +96,8 @@ TEST(BikeAssemblingScene, LayoutFallsOnTheView) {
         EXPECT_LT(switchBox[3], resting[1]);
         GameObject& spot = st.place(n);
         EXPECT_FLOAT_EQ(spot.position().z, 0.0f);
-        EXPECT_GT(distance(spot.position(), waitingPlace(part)), 0.3f) << "would be placed without a drag";
+        EXPECT_GT(distance(spot.position(), waitingPlace(part)), 0.3f)
+            << "would be placed without a drag";
         EXPECT_TRUE(inView(box(st, spot.name(), spot.position())));
         EXPECT_FALSE(overlap(box(st, spot.name(), spot.position()), switchBox));
     }
@@ -98,7 +107,8 @@ TEST(BikeAssemblingScene, LayoutFallsOnTheView) {
         Vec2 held = st.part(n).get<SpriteView>()->size() * 0.8f;
         EXPECT_NEAR(outline.x, held.x, 1e-4) << n;
         EXPECT_NEAR(outline.y, held.y, 1e-4) << n;
-        EXPECT_NEAR(st.place(n).localScale().x * st.object("Bike")->localScale().x, 0.8f, 1e-4) << n;
+        EXPECT_NEAR(st.place(n).localScale().x * st.object("Bike")->localScale().x, 0.8f, 1e-4)
+            << n;
     }
 }
 
@@ -242,8 +252,9 @@ TEST(BikeAssembling, PartsComeInOrderAndTheSeventhEndsTheStage) {
     st.carry(st.place(7).position());
     ASSERT_EQ(st.partCount(), 7);
     EXPECT_EQ(st.actions("particles"),
-              (std::vector<std::string>{"Particle System1:play", "Particle System2:play", "Particle System3:play",
-                                        "Particle System5:play", "Particle System4:play"}));
+              (std::vector<std::string>{"Particle System1:play", "Particle System2:play",
+                                        "Particle System3:play", "Particle System5:play",
+                                        "Particle System4:play"}));
     EXPECT_EQ(st.actions("sound").back(), "Particle System3:play");
     EXPECT_FALSE(st.handShown());
     EXPECT_FALSE(st.switchOn());
@@ -308,8 +319,10 @@ TEST(BikeAssembling, NextLevelAsksForTheVideoAdAndLoadsTheWashingStage) {
 // walkthrough expects partCount 0): the video ad is asked for in the frame of the load request, and
 // the washing stage follows in the next frame.
 TEST(BikeAssemblingRunner, VideoAdInTheFrameOfTheLoadRequestAndTheLoadNext) {
-    ProgramRun r = runBikeworks("--assets '" BIKEWORKS_SOURCE_DIR "/assets' --scene Sceene-6 --script '" BIKEWORKS_SOURCE_DIR
-                                "/assets/walkthroughs/Sceene-6.txt' --state partCount=7 --state BikePartsDrag.SetCount=5 --trace -");
+    ProgramRun r = runBikeworks("--assets '" BIKEWORKS_SOURCE_DIR
+                                "/assets' --scene Sceene-6 --script '" BIKEWORKS_SOURCE_DIR
+                                "/assets/walkthroughs/Sceene-6.txt' --state partCount=7 --state "
+                                "BikePartsDrag.SetCount=5 --trace -");
     ASSERT_EQ(r.status, 0) << r.tail();
 
     int64_t request = -1, ad = -1, load = -1;

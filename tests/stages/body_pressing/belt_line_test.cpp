@@ -5,8 +5,8 @@
 #include <ostream>
 
 #include "core/stage_kit.h"
-#include "stages/body_pressing/s2_body_making.h"
-#include "stages/metal_cooling/s3_metal_colling.h"
+#include "stages/body_pressing/body_pressing.h"
+#include "stages/metal_cooling/metal_cooling.h"
 #include "support/belt_stage.h"
 
 namespace bw::test {

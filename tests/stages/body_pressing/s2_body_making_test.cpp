@@ -1,5 +1,5 @@
 // The body pressing stage on its real scene.
-#include "stages/body_pressing/s2_body_making.h"
+#include "stages/body_pressing/body_pressing.h"
 
 #include <gtest/gtest.h>
 

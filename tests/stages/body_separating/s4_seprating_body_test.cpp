@@ -1,5 +1,5 @@
 // The body separating stage on its real scene.
-#include "stages/body_separating/s4_seprating_body.h"
+#include "stages/body_separating/body_separating.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,8 @@ namespace {
 
 // One robot station: its button, the hammer dragged onto the lump, until the next one is ready.
 void playBody(SeparatingStage& st, int n) {
-    ASSERT_TRUE(st.waitFor([&] { return st.buttonEnabled(numbered("ONBtn", n)); }, 7)) << "robot " << n;
+    ASSERT_TRUE(st.waitFor([&] { return st.buttonEnabled(numbered("ONBtn", n)); }, 7))
+        << "robot " << n;
     st.tap(numbered("ONBtn", n));
     ASSERT_TRUE(st.waitFor([&] { return st.handle() != nullptr && st.handle()->started(); }, 9))
         << "the hammer never came for body " << n;
@@ -97,7 +98,8 @@ TEST(BodySeparatingScene, StartState) {
                              "HandPoint1", "HandPoint2", "HandPoint3"})
         EXPECT_FALSE(st.shown(hint)) << hint;
     EXPECT_TRUE(st.buttonEnabled("DownBtn"));
-    for (int n = 1; n <= 3; ++n) EXPECT_FALSE(st.buttonEnabled(numbered("ONBtn", n))) << "robot " << n;
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_FALSE(st.buttonEnabled(numbered("ONBtn", n))) << "robot " << n;
     EXPECT_FALSE(st.component<Animation>("beltAnim")->enabled());
     EXPECT_FALSE(st.component<Animation>("hammer")->enabled());
     // The hammer carries no handle and no box until the stage flies it in.
@@ -138,13 +140,15 @@ TEST(BodySeparatingScene, LayoutFitsTheCameraStations) {
     for (int n = 1; n <= 3; ++n) {
         EXPECT_TRUE(outOfViewAt(cameras[0], st.position(numbered("Coldshpe", n)), 0.75f))
             << "lump " << n;
-        Vec3 button = st.position(numbered("ONBtn", n)), tip = st.position(numbered("HandPointing", n));
+        Vec3 button = st.position(numbered("ONBtn", n)),
+             tip = st.position(numbered("HandPointing", n));
         EXPECT_TRUE(inViewAt(cameras[n - 1], button, 0.5f, 0.5f)) << "robot button " << n;
         EXPECT_TRUE(inViewAt(cameras[n - 1], tip + Vec3{0, 1.1f, 0})) << "the top of hint " << n;
         EXPECT_NEAR(tip.x, button.x, 0.01f);
         EXPECT_NEAR(tip.y, button.y + 0.425f, 0.01f);
         // Run 1 leaves each lump on the lift it rode to.
-        Vec3 lump = st.position(numbered("Coldshpe", n)), lift = st.position(numbered("2ndpart", n));
+        Vec3 lump = st.position(numbered("Coldshpe", n)),
+             lift = st.position(numbered("2ndpart", n));
         EXPECT_NEAR(lump.x - st.position("Boxes").x, lift.x, 1e-3) << "lump " << n;
     }
     // At the end the first robot's button, lit again, is out of view.

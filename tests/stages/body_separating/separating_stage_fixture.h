@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/game_manager.h"
+#include "stages/body_separating/body_separating.h"
 #include "stages/body_separating/hammer_drag.h"
-#include "stages/body_separating/s4_seprating_body.h"
 #include "support/real_scene.h"
 
 namespace bw::test {

@@ -1,5 +1,5 @@
 // The metal cooling stage on its real scene.
-#include "stages/metal_cooling/s3_metal_colling.h"
+#include "stages/metal_cooling/metal_cooling.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "stages/body_separating/s4_seprating_body.h"
+#include "stages/body_separating/body_separating.h"
 
 #include "core/game_manager.h"
 #include "core/stage_kit.h"

@@ -9,7 +9,7 @@ namespace bw {
 
 class S6BikeAssembling : public Component {
     BW_COMPONENT(S6BikeAssembling)
-public:
+  public:
     int count1 = 0;  // the part now in play, 1 to 7; 0 before the first switch tap
     int count = 0;   // taps on the belt switch
     std::string OnBtn;

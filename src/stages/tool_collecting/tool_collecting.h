@@ -10,7 +10,7 @@ namespace bw {
 
 class S5CooletingTools : public Component {
     BW_COMPONENT(S5CooletingTools)
-public:
+  public:
     ObjectRef Qamar;   // newest item of the stream puttar
     ObjectRef Qamar2;  // newest item of the stream puttar2
     int Jpphi = 0;     // number in the name of puttar's next item
@@ -31,7 +31,7 @@ public:
     // Items still falling that the controller watches.
     size_t fallingCount() const { return falling_.size(); }
 
-private:
+  private:
     Routine logo();
     Routine puttar();
     Routine puttar2();

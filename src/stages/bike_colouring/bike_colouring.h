@@ -7,7 +7,7 @@ namespace bw {
 
 class S9BikeColoring : public Component {
     BW_COMPONENT(S9BikeColoring)
-public:
+  public:
     static int SprayCount;  // parts finished: 0 tank, 1 back rim, 2 front rim, 3 all done
     static int btnCount;    // colour number of the colour button pressed last
 

@@ -1,4 +1,4 @@
-#include "stages/engine_assembling/s5_engine_assembling.h"
+#include "stages/engine_assembling/engine_assembling.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "stages/metal_cooling/s3_metal_colling.h"
+#include "stages/metal_cooling/metal_cooling.h"
 
 #include "core/stage_kit.h"
 #include "platform/engine.h"

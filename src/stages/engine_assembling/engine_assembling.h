@@ -8,7 +8,7 @@ namespace bw {
 
 class S5EngineAssembling : public Component {
     BW_COMPONENT(S5EngineAssembling)
-public:
+  public:
     int Count1 = 0;  // the engine part now in play, 1 to 6; 7 once the screwdriver is in
     int Count = 0;
 
@@ -21,7 +21,7 @@ public:
     void NextLevel();
     void Reply();
 
-private:
+  private:
     Routine engineShadows();
     Routine logo();
 };

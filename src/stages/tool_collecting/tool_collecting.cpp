@@ -1,4 +1,4 @@
-#include "stages/tool_collecting/s5_cooleting_tools.h"
+#include "stages/tool_collecting/tool_collecting.h"
 
 #include <algorithm>
 

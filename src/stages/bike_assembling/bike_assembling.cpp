@@ -1,4 +1,4 @@
-#include "stages/bike_assembling/s6_bike_assembling.h"
+#include "stages/bike_assembling/bike_assembling.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "stages/molten_metal/s1_molten_metal.h"
+#include "stages/molten_metal/molten_metal.h"
 
 #include <cmath>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "stages/bike_colouring/s9_bike_coloring.h"
+#include "stages/bike_colouring/bike_colouring.h"
 
 #include "core/game_manager.h"
 #include "core/game_state_fields.h"
@@ -15,8 +15,10 @@ int S9BikeColoring::btnCount = 0;
 
 namespace {
 const bool kCounters = [] {
-    registerStateField("S9BikeColoring.SprayCount", intField([]() -> int& { return S9BikeColoring::SprayCount; }));
-    registerStateField("S9BikeColoring.btnCount", intField([]() -> int& { return S9BikeColoring::btnCount; }));
+    registerStateField("S9BikeColoring.SprayCount",
+                       intField([]() -> int& { return S9BikeColoring::SprayCount; }));
+    registerStateField("S9BikeColoring.btnCount",
+                       intField([]() -> int& { return S9BikeColoring::btnCount; }));
     return true;
 }();
 }  // namespace
@@ -39,14 +41,22 @@ void S9BikeColoring::coloringBtn(int ab) {
     btnCount = ab;
     Scene& scene = object().scene();
     GameObject* sprayer = scene.find("SprayerWire");
-    if (sprayer) scene.tweens().move(*sprayer, {.x = -7.3f, .y = -4.14f, .time = 1, .ease = Ease::InOutSine});
+    if (sprayer)
+        scene.tweens().move(*sprayer,
+                            {.x = -7.3f, .y = -4.14f, .time = 1, .ease = Ease::InOutSine});
     if (GameObject* panel = scene.find("Buttons"))
         scene.tweens().move(*panel, {.x = 2.73f, .y = 0, .time = 1, .ease = Ease::InOutSine});
     if (!sprayer) return;
-    scene.tweens().scale(*sprayer, {.x = 1.05f, .y = 1.05f, .time = 0.6f, .ease = Ease::InOutSine, .loop = LoopMode::PingPong});
+    scene.tweens().scale(*sprayer, {.x = 1.05f,
+                                    .y = 1.05f,
+                                    .time = 0.6f,
+                                    .ease = Ease::InOutSine,
+                                    .loop = LoopMode::PingPong});
     sprayer->add<SprayerDrag>();
 }
 
-void S9BikeColoring::NextLevel() { engine().requestScene("Final Scene"); }
+void S9BikeColoring::NextLevel() {
+    engine().requestScene("Final Scene");
+}
 
 }  // namespace bw

@@ -1,4 +1,4 @@
-#include "stages/bike_washing/s10_bikewashing.h"
+#include "stages/bike_washing/bike_washing.h"
 
 #include "core/game_manager.h"
 #include "core/game_state_fields.h"

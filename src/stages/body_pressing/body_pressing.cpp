@@ -1,4 +1,4 @@
-#include "stages/body_pressing/s2_body_making.h"
+#include "stages/body_pressing/body_pressing.h"
 
 #include "core/stage_kit.h"
 #include "platform/engine.h"
