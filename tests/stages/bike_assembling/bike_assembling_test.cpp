@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "stages/bike_assembling/bike_stage_fixture.h"
+#include "stages/bike_assembling/bike_assembling_fixture.h"
 #include "support/run_binary.h"
 
 namespace bw::test {

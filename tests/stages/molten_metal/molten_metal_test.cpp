@@ -3,9 +3,9 @@
 #include <cmath>
 #include <sstream>
 
-#include "molten_metal_fixture.h"
 #include "platform/particle_emitter.h"
 #include "platform/sound_source.h"
+#include "stages/molten_metal/molten_metal_fixture.h"
 #include "support/run_binary.h"
 
 namespace bw::test {
@@ -14,7 +14,7 @@ namespace {
 // The crane and the pan, on top of the lighter: batches carried to the furnace, the sends' times,
 // and where the drawn sprites lie against the view.
 class Stage : public MoltenMetalStage {
-protected:
+  protected:
     void lightAllBurners() {
         until(
             [&] {
@@ -441,7 +441,7 @@ TEST_F(Stage, WhatTheStageSendsAwayLeavesTheView) {
 TEST(MoltenMetalWalkthrough, ReachesTheNextStageWithTheInterstitialShownAndRequestedAtTheStart) {
     const std::string assets = BIKEWORKS_SOURCE_DIR "/assets";
     ProgramRun r = runBikeworks("--assets '" + assets + "' --scene Sceene-1 --script '" + assets +
-                             "/walkthroughs/Sceene-1.txt' --trace -");
+                                "/walkthroughs/Sceene-1.txt' --trace -");
     ASSERT_EQ(r.status, 0) << r.tail();
     std::vector<std::string> ads;
     int adFrame = -1;
