@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "stages/bike_assembling/bike_assembling_fixture.h"
+#include "support/button_wiring.h"
 #include "support/run_binary.h"
 
 namespace bw::test {
@@ -62,20 +63,9 @@ TEST(BikeAssemblingScene, HasEveryObjectTheStageUses) {
     }
     EXPECT_NE(st.component<SpriteView>("nextBtn"), nullptr);
 
-    struct Wiring {
-        std::string button, op;
-    };
-    for (const Wiring& w : {Wiring{"DownBtn", "TrailOn"}, Wiring{"nextBtn", "NextLevel"}}) {
-        auto* b = st.component<TapButton>(w.button);
-        ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->TouchUp, w.op) << w.button;
-        EXPECT_EQ(b->TouchDown, "") << w.button;
-        EXPECT_EQ(b->ObjectNumber, 0) << w.button;
-        EXPECT_EQ(b->targetObject.get(), st.object("BikeAssembling")) << w.button;
-    }
     // The switch's look is the stage's: its tap button changes no sprite.
-    auto* sw = st.component<TapButton>("DownBtn");
-    EXPECT_EQ(sw->buttonDownSprite + sw->buttonUpSprite + sw->buttonPressedSprite, "");
+    expectWiring(st.scene(), "BikeAssembling",
+                 {{"DownBtn", "TrailOn", 0, true}, {"nextBtn", "NextLevel", 0}});
 }
 
 TEST(BikeAssemblingScene, LayoutFallsOnTheView) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "support/belt_stage.h"
+#include "support/button_wiring.h"
 
 namespace bw::test {
 namespace {
@@ -48,22 +49,12 @@ TEST(BodyPressingScene, HasEveryObjectTheStageUses) {
 
     // Buttons: one operation each, on release, sent to the controller. The switch's look is the
     // stage's, so its tap button changes no sprite.
-    struct Wiring {
-        std::string button, op;
-        int number;
-    };
-    for (const Wiring& w : {Wiring{"DownBtn", "TrailOn", 0}, Wiring{"wheel1", "WheelBtn", 1},
-                            Wiring{"wheel2", "WheelBtn", 2}, Wiring{"wheel3", "WheelBtn", 3},
-                            Wiring{"nextBtn", "NextSceene", 0}}) {
-        auto* b = st.component<TapButton>(w.button);
-        ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->TouchUp, w.op) << w.button;
-        EXPECT_EQ(b->TouchDown, "") << w.button;
-        EXPECT_EQ(b->ObjectNumber, w.number) << w.button;
-        EXPECT_EQ(b->targetObject.get(), st.object("S2BodyMaking")) << w.button;
-    }
-    auto* sw = st.component<TapButton>("DownBtn");
-    EXPECT_EQ(sw->buttonDownSprite + sw->buttonUpSprite + sw->buttonPressedSprite, "");
+    expectWiring(st.scene(), "S2BodyMaking",
+                 {{"DownBtn", "TrailOn", 0, true},
+                  {"wheel1", "WheelBtn", 1},
+                  {"wheel2", "WheelBtn", 2},
+                  {"wheel3", "WheelBtn", 3},
+                  {"nextBtn", "NextSceene", 0}});
 }
 
 TEST(BodyPressingScene, StartState) {

@@ -8,6 +8,7 @@
 #include "platform/particle_emitter.h"
 #include "platform/sound_source.h"
 #include "stages/body_separating/body_separating_fixture.h"
+#include "support/button_wiring.h"
 
 namespace bw::test {
 namespace {
@@ -69,24 +70,12 @@ TEST(BodySeparatingScene, HasEveryObjectTheStageUses) {
 
     // Buttons: one operation each, on release, sent to the controller. The switch and the robot
     // buttons get their looks from the stage, so their tap buttons change no sprite.
-    struct Wiring {
-        std::string button, op;
-        int number;
-    };
-    for (const Wiring& w : {Wiring{"DownBtn", "TrailOn", 0}, Wiring{"ONBtn1", "RoboatBtn", 1},
-                            Wiring{"ONBtn2", "RoboatBtn", 2}, Wiring{"ONBtn3", "RoboatBtn", 3},
-                            Wiring{"nextBtn", "NextSceene", 0}}) {
-        auto* b = st.component<TapButton>(w.button);
-        ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->TouchUp, w.op) << w.button;
-        EXPECT_EQ(b->TouchDown, "") << w.button;
-        EXPECT_EQ(b->ObjectNumber, w.number) << w.button;
-        EXPECT_EQ(b->targetObject.get(), st.object("SperatingBody")) << w.button;
-        if (w.button != "nextBtn") {
-            EXPECT_EQ(b->buttonDownSprite + b->buttonUpSprite + b->buttonPressedSprite, "")
-                << w.button;
-        }
-    }
+    expectWiring(st.scene(), "SperatingBody",
+                 {{"DownBtn", "TrailOn", 0, true},
+                  {"ONBtn1", "RoboatBtn", 1, true},
+                  {"ONBtn2", "RoboatBtn", 2, true},
+                  {"ONBtn3", "RoboatBtn", 3, true},
+                  {"nextBtn", "NextSceene", 0}});
 }
 
 TEST(BodySeparatingScene, StartState) {

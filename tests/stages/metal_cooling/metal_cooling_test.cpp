@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/belt_stage.h"
+#include "support/button_wiring.h"
 
 namespace bw::test {
 namespace {
@@ -44,25 +45,13 @@ TEST(MetalCoolingScene, HasEveryObjectTheStageUses) {
     }
     for (int i = 1; i <= 19; ++i) EXPECT_NE(st.object(n("ghrari", i)), nullptr);
 
-    struct Wiring {
-        std::string button, op;
-        int number;
-    };
-    for (const Wiring& w : {Wiring{"DownBtn", "TrailOn", 0}, Wiring{"DownBtn1", "ShowerBtn", 1},
-                            Wiring{"DownBtn2", "ShowerBtn", 2}, Wiring{"DownBtn3", "ShowerBtn", 3},
-                            Wiring{"nextBtn", "NextSceene", 0}}) {
-        auto* b = st.component<TapButton>(w.button);
-        ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->TouchUp, w.op) << w.button;
-        EXPECT_EQ(b->TouchDown, "") << w.button;
-        EXPECT_EQ(b->ObjectNumber, w.number) << w.button;
-        EXPECT_EQ(b->targetObject.get(), st.object("S3MetalColling")) << w.button;
-        // The stage sets the switch's and the showers' looks; their buttons change no sprite.
-        if (w.op != "NextSceene") {
-            EXPECT_EQ(b->buttonDownSprite + b->buttonUpSprite + b->buttonPressedSprite, "")
-                << w.button;
-        }
-    }
+    // The stage sets the switch's and the showers' looks; their buttons change no sprite.
+    expectWiring(st.scene(), "S3MetalColling",
+                 {{"DownBtn", "TrailOn", 0, true},
+                  {"DownBtn1", "ShowerBtn", 1, true},
+                  {"DownBtn2", "ShowerBtn", 2, true},
+                  {"DownBtn3", "ShowerBtn", 3, true},
+                  {"nextBtn", "NextSceene", 0}});
 }
 
 TEST(MetalCoolingScene, StartState) {
