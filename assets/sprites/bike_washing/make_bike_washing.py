@@ -3,7 +3,7 @@
 The four layers over the motorcycle (mud, dust, water, foam) are drawn in the motorcycle's own
 "bike space" (../bike/make_bike.py: 100 units a world unit, y down, the origin halfway between the
 axles at axle height), so a layer put at the bike's local (0, 0.7) lies on the parts it dirties.
-Run: python3 make_s10.py
+Run: python3 make_bike_washing.py
 """
 import json
 import math

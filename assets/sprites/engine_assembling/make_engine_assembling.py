@@ -4,7 +4,7 @@ entries in this folder's catalogue.json (the other sprites of the folder are dra
 The pieces are the motorcycle's own engine (../bike/make_bike.py), drawn on the bench at the
 scale the stage builds it: each piece's sprite is centred on the place its outline has in the
 scene, so six pieces glided onto their outlines and six screws driven make exactly the engine the
-bike carries. Run: python3 make_s3.py
+bike carries. Run: python3 make_engine_assembling.py
 """
 import json
 import os

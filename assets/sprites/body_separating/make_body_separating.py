@@ -4,7 +4,7 @@ sprites of the folder are drawn by hand).
 The lump is what the mould cast around the tank: flash, with the sprue where the metal was poured
 in, and a hole the tank's shape. The tank lies behind the lump ("ColdBody" + n, a child of the lump,
 turned as in the scene), so the tank shows through the hole until the hammer frees it; then the hole
-is empty and the lump left on the tray is the leftover. Run: python3 make_s4.py
+is empty and the lump left on the tray is the leftover. Run: python3 make_body_separating.py
 """
 import json
 import math

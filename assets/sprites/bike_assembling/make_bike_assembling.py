@@ -1,7 +1,7 @@
 """Writes the bike assembling stage's own sprites and this folder's catalogue.json.
 
 100 SVG units a world unit, y down (see ../STYLE.md). The motorcycle itself is the shared drawing
-in ../bike; only the machines around it are drawn here. Run: python3 make_s6.py
+in ../bike; only the machines around it are drawn here. Run: python3 make_bike_assembling.py
 """
 import json
 import os
