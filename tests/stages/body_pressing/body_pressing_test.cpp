@@ -15,10 +15,6 @@ S2BodyMaking& stage(BeltStage& st) {
     return *st.component<S2BodyMaking>("S2BodyMaking");
 }
 
-std::string n(const char* prefix, int i) {
-    return prefix + std::to_string(i);
-}
-
 TEST(BodyPressingScene, HasEveryObjectTheStageUses) {
     BeltStage st("Sceene-2");
     EXPECT_EQ(st.scene().roots().front()->name(), "S2BodyMaking") << "the controller starts first";
@@ -35,17 +31,18 @@ TEST(BodyPressingScene, HasEveryObjectTheStageUses) {
          {"HandPointing", "HandPointing1", "HandPointing2", "HandPointing3", "HandPointing4"})
         EXPECT_NE(st.component<SpriteView>(hint), nullptr);
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_NE(st.component<SpriteView>(n("wheel", i)), nullptr);
-        EXPECT_NE(st.object(n("nedeel", i)), nullptr);
-        EXPECT_NE(st.object(n("lowneddel", i)), nullptr);
-        EXPECT_NE(st.component<ParticleEmitter>(n("RawMetalAnim", i)), nullptr);
-        EXPECT_NE(st.component<SoundSource>(n("RawMetalAnim", i)), nullptr);
-        EXPECT_NE(st.object(n("DepthMask", i)), nullptr);
-        EXPECT_NE(st.component<SoundSource>(n("S_", i)), nullptr);
-        EXPECT_NE(st.component<ParticleEmitter>(n("Particle System", i)), nullptr);
+        EXPECT_NE(st.component<SpriteView>(numbered("wheel", i)), nullptr);
+        EXPECT_NE(st.object(numbered("nedeel", i)), nullptr);
+        EXPECT_NE(st.object(numbered("lowneddel", i)), nullptr);
+        EXPECT_NE(st.component<ParticleEmitter>(numbered("RawMetalAnim", i)), nullptr);
+        EXPECT_NE(st.component<SoundSource>(numbered("RawMetalAnim", i)), nullptr);
+        EXPECT_NE(st.object(numbered("DepthMask", i)), nullptr);
+        EXPECT_NE(st.component<SoundSource>(numbered("S_", i)), nullptr);
+        EXPECT_NE(st.component<ParticleEmitter>(numbered("Particle System", i)), nullptr);
     }
-    for (int i = 1; i <= 19; ++i) EXPECT_NE(st.object(n("ghrari", i)), nullptr);
-    for (int i = 1; i <= 6; ++i) EXPECT_NE(st.component<SpriteView>(n("green_", i)), nullptr);
+    for (int i = 1; i <= 19; ++i) EXPECT_NE(st.object(numbered("ghrari", i)), nullptr);
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_NE(st.component<SpriteView>(numbered("green_", i)), nullptr);
 
     // Buttons: one operation each, on release, sent to the controller. The switch's look is the
     // stage's, so its tap button changes no sprite.
@@ -66,7 +63,7 @@ TEST(BodyPressingScene, StartState) {
     for (const char* hint : {"HandPointing1", "HandPointing2", "HandPointing3", "HandPointing4"})
         EXPECT_FALSE(st.shown(hint)) << hint;
     EXPECT_TRUE(st.buttonEnabled("DownBtn"));
-    for (int i = 1; i <= 3; ++i) EXPECT_FALSE(st.buttonEnabled(n("wheel", i)));
+    for (int i = 1; i <= 3; ++i) EXPECT_FALSE(st.buttonEnabled(numbered("wheel", i)));
     EXPECT_FALSE(st.animating("beltAnim"));
     // The lamps light 0.1 s in, stay 0.5 s and go dark for 0.2 s, over and over.
     EXPECT_FALSE(st.shown("green_1"));
@@ -95,19 +92,20 @@ TEST(BodyPressingScene, LayoutFitsTheCameraStations) {
     EXPECT_GT(std::fabs(st.position("nextBtn").y) - 0.81f, 3.6f)
         << "the next button starts out of view";
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_TRUE(viewAt(stations[i - 1], st.position(n("wheel", i)), 0.6f, 0.6f))
+        EXPECT_TRUE(viewAt(stations[i - 1], st.position(numbered("wheel", i)), 0.6f, 0.6f))
             << "wheel " << i;
         // The wheel's hint points at the top of its wheel.
-        Vec3 tip = st.position(n("HandPointing", i)), wheel = st.position(n("wheel", i));
+        Vec3 tip = st.position(numbered("HandPointing", i)),
+             wheel = st.position(numbered("wheel", i));
         EXPECT_NEAR(tip.x, wheel.x, 0.05f);
         EXPECT_NEAR(tip.y, wheel.y + 0.56f, 0.05f);
         // Run 1 leaves each body under its press; run 2 takes it out of view.
-        Vec3 body = st.position(n("Body", i)), press = st.position(n("Press", i));
+        Vec3 body = st.position(numbered("Body", i)), press = st.position(numbered("Press", i));
         float atPress = body.x + (19.18f - st.position("BodyBoxes").x);
         EXPECT_NEAR(atPress, press.x, 1e-3) << "body " << i;
         EXPECT_FALSE(viewAt(stations[2], {atPress + 18.2f, body.y, 0}, -0.8f)) << "body " << i;
         // Slid away by the stage, the mask is hidden in the press head.
-        Vec3 head = st.position(n("PressHead", i));
+        Vec3 head = st.position(numbered("PressHead", i));
         float maskTop = body.y + 1.2f + 0.475f, maskBottom = body.y + 1.2f - 0.475f;
         EXPECT_LT(maskTop, head.y + 0.68f);
         EXPECT_GT(maskBottom, head.y - 0.62f);

@@ -13,10 +13,6 @@ S3MetalColling& stage(BeltStage& st) {
     return *st.component<S3MetalColling>("S3MetalColling");
 }
 
-std::string n(const char* prefix, int i) {
-    return prefix + std::to_string(i);
-}
-
 TEST(MetalCoolingScene, HasEveryObjectTheStageUses) {
     BeltStage st("Sceene-5");
     EXPECT_EQ(st.scene().roots().front()->name(), "S3MetalColling")
@@ -35,15 +31,15 @@ TEST(MetalCoolingScene, HasEveryObjectTheStageUses) {
          {"HandPointing", "HandPointing1", "HandPointing2", "HandPointing3", "HandPointing4"})
         EXPECT_NE(st.component<SpriteView>(hint), nullptr);
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_NE(st.component<SpriteView>(n("DownBtn", i)), nullptr);
-        EXPECT_NE(st.component<Animation>(n("LoadingBar", i)), nullptr);
-        EXPECT_NE(st.component<ParticleEmitter>(n("Particle System", i)), nullptr);
-        EXPECT_NE(st.component<ParticleEmitter>(n("SprayPArticle", i)), nullptr);
-        EXPECT_NE(st.component<SpriteView>(n("Coldshpe", i)), nullptr);
-        EXPECT_NE(st.component<SpriteView>(n("ColdBody", i)), nullptr);
-        EXPECT_NE(st.component<SoundSource>(n("S_", i)), nullptr);
+        EXPECT_NE(st.component<SpriteView>(numbered("DownBtn", i)), nullptr);
+        EXPECT_NE(st.component<Animation>(numbered("LoadingBar", i)), nullptr);
+        EXPECT_NE(st.component<ParticleEmitter>(numbered("Particle System", i)), nullptr);
+        EXPECT_NE(st.component<ParticleEmitter>(numbered("SprayPArticle", i)), nullptr);
+        EXPECT_NE(st.component<SpriteView>(numbered("Coldshpe", i)), nullptr);
+        EXPECT_NE(st.component<SpriteView>(numbered("ColdBody", i)), nullptr);
+        EXPECT_NE(st.component<SoundSource>(numbered("S_", i)), nullptr);
     }
-    for (int i = 1; i <= 19; ++i) EXPECT_NE(st.object(n("ghrari", i)), nullptr);
+    for (int i = 1; i <= 19; ++i) EXPECT_NE(st.object(numbered("ghrari", i)), nullptr);
 
     // The stage sets the switch's and the showers' looks; their buttons change no sprite.
     expectWiring(st.scene(), "S3MetalColling",
@@ -62,11 +58,12 @@ TEST(MetalCoolingScene, StartState) {
     EXPECT_TRUE(st.shown("HandPointing"));
     EXPECT_TRUE(st.buttonEnabled("DownBtn"));
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_FALSE(st.buttonEnabled(n("DownBtn", i))) << "the shower buttons start disabled";
-        EXPECT_FALSE(st.shown(n("HandPointing", i)));
-        EXPECT_FALSE(st.animating(n("LoadingBar", i)));
-        EXPECT_EQ(st.alpha(n("Coldshpe", i)), 0.0f);
-        EXPECT_EQ(st.alpha(n("ColdBody", i)), 0.0f);
+        EXPECT_FALSE(st.buttonEnabled(numbered("DownBtn", i)))
+            << "the shower buttons start disabled";
+        EXPECT_FALSE(st.shown(numbered("HandPointing", i)));
+        EXPECT_FALSE(st.animating(numbered("LoadingBar", i)));
+        EXPECT_EQ(st.alpha(numbered("Coldshpe", i)), 0.0f);
+        EXPECT_EQ(st.alpha(numbered("ColdBody", i)), 0.0f);
     }
     EXPECT_FALSE(st.shown("HandPointing4"));
 }
@@ -80,13 +77,13 @@ TEST(MetalCoolingScene, LayoutFitsTheCameraStations) {
     EXPECT_TRUE(viewAt(stations[0], st.position("DownBtn"), 0.5f, 0.55f));
     EXPECT_TRUE(viewAt(stations[2], {9.4f, -2.844671f, 0}, 0.5f, 0.55f));
     for (int i = 1; i <= 3; ++i) {
-        Vec3 button = st.position(n("DownBtn", i));
+        Vec3 button = st.position(numbered("DownBtn", i));
         EXPECT_TRUE(viewAt(stations[i - 1], button, 0.5f, 0.55f)) << "shower button " << i;
-        Vec3 tip = st.position(n("HandPointing", i));
+        Vec3 tip = st.position(numbered("HandPointing", i));
         EXPECT_NEAR(tip.x, button.x, 0.05f);
         EXPECT_NEAR(tip.y, button.y + 0.425f, 0.05f);
         // Run 1 leaves each body under its shower; run 2 takes it out of view.
-        Vec3 body = st.position(n("Body", i)), shower = st.position(n("Shower", i));
+        Vec3 body = st.position(numbered("Body", i)), shower = st.position(numbered("Shower", i));
         float atShower = body.x + (19.59f - st.position("BodyBoxes").x);
         EXPECT_NEAR(atShower, shower.x, 1e-3) << "body " << i;
         EXPECT_FALSE(viewAt(stations[2], {atShower + 17.8f, body.y, 0}, -0.8f)) << "body " << i;
