@@ -224,7 +224,8 @@ LoadResult SoundBank::renderAll(std::vector<Pending>& pending) {
         if (!p.clip) return {p.file + ": " + p.error};
     }
     for (Pending& p : pending) {
-        clips_[p.spec.name] = Entry{std::make_shared<const Clip>(std::move(*p.clip)), p.file};
+        clips_[p.spec.name] =
+            Entry{std::make_shared<const Clip>(std::move(*p.clip)), p.file, nullptr, {}};
     }
     return {};
 }

@@ -147,6 +147,12 @@ void SpriteTextures::dropOldest() {
             turned_.erase(it);
         }
     }
+    // A sprite with no texture left is read again when it is drawn again: its parsed document
+    // can weigh more than its rasters.
+    std::set<int> kept;
+    for (auto& [key, e] : sized_) kept.insert(std::get<0>(key));
+    for (auto& [key, e] : turned_) kept.insert(std::get<0>(key));
+    std::erase_if(documents_, [&](const auto& entry) { return !kept.count(entry.first); });
 }
 
 SDL_Texture* SpriteTextures::makeTexture(const uint32_t* pixels, int width, int height) {
