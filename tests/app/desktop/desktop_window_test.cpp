@@ -261,6 +261,11 @@ struct WindowedGame {
     std::string stderrText() const { return readFile(dir / "game.err"); }
 };
 
+// For a game that closes by itself: the software renderer. The leak checker of a sanitizer
+// build cannot tell a GL driver's own leaks from the game's once SDL has unloaded the driver.
+const std::vector<std::pair<std::string, std::string>> kSelfClosing = {
+    {"SDL_RENDER_DRIVER", "software"}};
+
 fs::path freshFolder(const std::string& name) {
     fs::path dir = fs::temp_directory_path() / (name + "_" + std::to_string(getpid()));
     fs::remove_all(dir);
@@ -463,7 +468,7 @@ TEST_F(DesktopWindow, AutoplayPlaysTheScriptAsTheHeadlessRunnerDoes) {
     start(runner, headless, {}, dir / "headless.out", dir / "headless.err");
     ASSERT_EQ(runner.exitStatus(60s), 0) << readFile(dir / "headless.err");
 
-    WindowedGame g(*xvfb, dir, dir / "window.jsonl", args);
+    WindowedGame g(*xvfb, dir, dir / "window.jsonl", args, kSelfClosing);
     ASSERT_TRUE(g.shown) << g.stderrText();
     ASSERT_EQ(g.game.exitStatus(60s), 0) << g.stderrText();
     const std::string window = readFile(dir / "window.jsonl");
@@ -473,7 +478,7 @@ TEST_F(DesktopWindow, AutoplayPlaysTheScriptAsTheHeadlessRunnerDoes) {
     // The same walk, made to fail on its last line.
     std::ofstream(assets / "walkthroughs" / "chain.txt", std::ios::app)
         << "expect scene Sceene-5\n";
-    WindowedGame failing(*xvfb, dir, dir / "failing.jsonl", args);
+    WindowedGame failing(*xvfb, dir, dir / "failing.jsonl", args, kSelfClosing);
     EXPECT_EQ(failing.game.exitStatus(60s), 1) << failing.stderrText();
     EXPECT_NE(failing.stderrText().find("chain.txt:43: "), std::string::npos)
         << failing.stderrText();
@@ -483,7 +488,8 @@ TEST_F(DesktopWindow, AutoplayPlaysTheScriptAsTheHeadlessRunnerDoes) {
 // the game quits by itself.
 TEST_F(DesktopWindow, StatsReportTheFramesAndQuit) {
     WindowedGame g(*xvfb, dir, dir / "trace.jsonl",
-                   {"--assets", kRenderFixture, "--scene", "RenderTest", "--stats", "0.5"});
+                   {"--assets", kRenderFixture, "--scene", "RenderTest", "--stats", "0.5"},
+                   kSelfClosing);
     ASSERT_TRUE(g.shown) << g.stderrText();
     ASSERT_EQ(g.game.exitStatus(30s), 0) << g.stderrText();
     const std::string report = g.stderrText();
