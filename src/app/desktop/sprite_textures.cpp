@@ -19,7 +19,7 @@ namespace {
 // layers sprites over each other, and a sprite turned in pixels keeps its raster too), within
 // these bounds. As many textures at most (SDL's software renderer frees a texture in time that
 // grows with the number of them).
-constexpr double kScreenfulsKept = 10;
+constexpr double kScreenfulsKept = 8;
 constexpr size_t kMinBudgetBytes = 16u << 20;
 constexpr size_t kBudgetEntries = 4000;
 // Largest side rasterised; bigger draws are scaled up from it.
