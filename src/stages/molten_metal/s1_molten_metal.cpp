@@ -7,6 +7,7 @@
 #include "ads/ads_manager.h"
 #include "core/game_state_fields.h"
 #include "core/tap_button.h"
+#include "platform/animation.h"
 #include "platform/box_collider.h"
 #include "platform/engine.h"
 #include "platform/particle_emitter.h"
@@ -378,6 +379,11 @@ void S1MoltenMetal::WheelBtn() {
     if (GameObject* layer = find("iron-layer"))
         object().scene().tweens().scale(*layer,
                                         {.x = 0.7f, .y = 0.5f, .time = 5, .ease = Ease::Linear});
+    // ...and fills the mould below the spout, so the child sees where it went.
+    if (GameObject* metal = find("MouldMetal")) {
+        if (auto* view = metal->get<SpriteView>()) view->setEnabled(true);
+        if (auto* fill = metal->get<Animation>()) fill->setEnabled(true);
+    }
     if (wheel)
         object().scene().tweens().rotate(*wheel, {.z = -720,
                                                   .speed = 360,
