@@ -64,21 +64,22 @@ void IdleHints::afterFrame(Engine& engine) {
             if (!answers) continue;
             auto was = std::find_if(glowing_.begin(), glowing_.end(),
                                     [&](const Glow& g) { return g.object == o->ref(); });
-            next.push_back({o->ref(), was != glowing_.end() ? was->since : now});
+            next.push_back({o->ref(), o->name(), was != glowing_.end() ? was->since : now});
         }
     }
 
-    const bool same = std::equal(next.begin(), next.end(), glowing_.begin(), glowing_.end(),
-                                 [](const Glow& a, const Glow& b) { return a.object == b.object; });
+    // One event per object whose glow starts or ends; the name is kept, as the object may be
+    // gone with its scene.
+    auto in = [](const std::vector<Glow>& glows, const Glow& g) {
+        return std::any_of(glows.begin(), glows.end(),
+                           [&](const Glow& h) { return h.object == g.object; });
+    };
+    for (const Glow& g : glowing_)
+        if (!in(next, g)) engine.trace().event("hint", {{"action", "hidden"}, {"object", g.name}});
+    for (const Glow& g : next)
+        if (!in(glowing_, g))
+            engine.trace().event("hint", {{"action", "shown"}, {"object", g.name}});
     glowing_ = std::move(next);
-    if (same) return;
-    if (glowing_.empty()) {
-        engine.trace().event("hint", {{"action", "hidden"}});
-        return;
-    }
-    nlohmann::json names = nlohmann::json::array();
-    for (const Glow& g : glowing_) names.push_back(g.object->name());
-    engine.trace().event("hint", {{"action", "shown"}, {"objects", std::move(names)}});
 }
 
 }  // namespace bw

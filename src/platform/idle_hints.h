@@ -6,6 +6,7 @@
 // changes nothing of the game: no object, component, tween or random draw.
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/handle.h"
@@ -30,12 +31,13 @@ class IdleHints {
 
     struct Glow {
         ObjectRef object;
+        std::string name;
         double since = 0;  // the game time at which it began to glow
     };
 
     // At the end of every frame: a finger down (or lifted) in it starts the wait afresh; after
-    // the wait, the things that would answer a touch glow. Traced as `hint` events whenever the
-    // glowing set changes: "shown" with the objects' names, "hidden" when none is left.
+    // the wait, the things that would answer a touch glow. Traced as a `hint` event for each
+    // object whose glow starts ("shown") or ends ("hidden").
     void afterFrame(Engine& engine);
     // In the scene's order.
     const std::vector<Glow>& glowing() const { return glowing_; }
