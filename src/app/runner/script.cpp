@@ -141,7 +141,7 @@ class Reader {
     }
 
     std::uint64_t wholeNumber(std::string_view what) {
-        auto value = atEnd() ? std::nullopt : toWhole(tokens_[pos_].raw);
+        auto value = atEnd() ? std::nullopt : parseWhole(tokens_[pos_].raw);
         if (!value) expected(what);
         ++pos_;
         return *value;
