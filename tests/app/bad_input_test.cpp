@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/run_binary.h"
+#include "support/scene_list.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class Content {
         char tmpl[] = "/tmp/bikeworks-bad-input-XXXXXX";
         if (!mkdtemp(tmpl)) std::abort();
         root_ = tmpl;
-        fs::copy(fs::path(BIKEWORKS_SOURCE_DIR) / "tests/fixtures/chain", content(),
+        fs::copy(bw::test::kChainFixture, content(),
                  fs::copy_options::recursive);
     }
     ~Content() { fs::remove_all(root_); }

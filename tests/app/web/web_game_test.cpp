@@ -11,12 +11,13 @@
 
 #include "platform/engine.h"
 #include "platform/scene.h"
+#include "support/scene_list.h"
 #include "web/web_game.h"
 
 namespace bw::web {
 namespace {
 
-const std::string kChain = std::string(BIKEWORKS_SOURCE_DIR) + "/tests/fixtures/chain";
+const std::string& kChain = test::kChainFixture;
 
 struct Hooks : PageHooks {
     std::vector<std::string> urls;
