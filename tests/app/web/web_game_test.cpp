@@ -69,8 +69,8 @@ TEST(WebGame, ALaunchThatCannotStartSaysWhy) {
     const Case cases[] = {
         {{{"scene", "Nowhere"}},
          kChain,
-         "--scene: 'Nowhere' is not in the build's scene list: MainMenu, Sceene-1, Sceene-2, "
-         "Sceene-5, Sceene-4, Sceene-7, Sceene-3, Sceene-6, Sceene-10, Seeen-9, \"Final Scene\""},
+         "--scene: 'Nowhere' is not in the build's scene list: " +
+             test::listedInMessages(test::buildScenes(kChain))},
         {{{"speed", "warp"}}, kChain, "?speed is max or 1, got 'warp'"},
         {{}, kChain + "/none", kChain + "/none: no such content folder"},
         // The script is read first, as `bikeworks` reads it, before any content.
