@@ -26,8 +26,7 @@ class Content {
         char tmpl[] = "/tmp/bikeworks-bad-input-XXXXXX";
         if (!mkdtemp(tmpl)) std::abort();
         root_ = tmpl;
-        fs::copy(bw::test::kChainFixture, content(),
-                 fs::copy_options::recursive);
+        fs::copy(bw::test::kChainFixture, content(), fs::copy_options::recursive);
     }
     ~Content() { fs::remove_all(root_); }
     Content(const Content&) = delete;
@@ -184,8 +183,7 @@ const BadInput kBadInputs[] = {
      "--seconds 0.1", 2, "build.json: ads.GooglePackge: unknown setting of AdsManager"},
     {"parental_gate_not_a_flag",
      [](const Content& c) {
-         c.write("content/build.json",
-                 "{" + buildScenesEntry() + R"(, "parentalGate": "no"})");
+         c.write("content/build.json", "{" + buildScenesEntry() + R"(, "parentalGate": "no"})");
      },
      "--seconds 0.1", 2, "build.json: parentalGate: expected true or false"},
     {"scene_name_that_leaves_the_folder",

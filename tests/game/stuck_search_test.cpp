@@ -98,9 +98,9 @@ Probe probe(const Engine& content, const std::string& scene, uint64_t seed) {
     Random random(seed * 7919 + 17);
     bool ok = stuck::playPrefix(hand, sight, random, 1 + random.range(0, 12));
     size_t prefixEnd = hand.mark();
-    p.outcome = ok ? stuck::complete(hand, sight, random, scene, nextScenes(scene), kBudget,
-                                     kIdleLimit)
-                   : Outcome{Outcome::End::SearchFault, scene, hand.error()};
+    p.outcome =
+        ok ? stuck::complete(hand, sight, random, scene, nextScenes(scene), kBudget, kIdleLimit)
+           : Outcome{Outcome::End::SearchFault, scene, hand.error()};
     p.prefix.assign(hand.lines().begin(), hand.lines().begin() + static_cast<long>(prefixEnd));
     p.play.assign(hand.lines().begin() + static_cast<long>(prefixEnd), hand.lines().end());
     p.twoFingers = hand.heldTwoFingers();

@@ -52,8 +52,7 @@ inline std::string nextScene(const std::string& scene) {
 inline std::string listedInMessages(const std::vector<std::string>& scenes) {
     std::string out;
     for (const auto& s : scenes)
-        out += (out.empty() ? "" : ", ") +
-               (s.find(' ') == std::string::npos ? s : "\"" + s + "\"");
+        out += (out.empty() ? "" : ", ") + (s.find(' ') == std::string::npos ? s : "\"" + s + "\"");
     return out;
 }
 

@@ -425,9 +425,8 @@ Steps Runner::step(const Command& c) {
         case K::WaitFor: {
             double limit = c.seconds.value_or(30.0);
             int total = framesFor(limit);
-            const Condition cond = c.condition->kind == Condition::Kind::NextScene
-                                       ? nextScene(c)
-                                       : *c.condition;
+            const Condition cond =
+                c.condition->kind == Condition::Kind::NextScene ? nextScene(c) : *c.condition;
             std::string why;
             for (int i = 0; i <= total; ++i) {
                 if (check(cond, why)) co_return;

@@ -348,7 +348,8 @@ Condition condition(Reader& r) {
 // The next scene is the one after the scene playing when a wait begins: something to wait for,
 // not a state to check.
 void onlyToWaitFor(const Condition& c) {
-    if (c.kind == Condition::Kind::NextScene) fail("next-scene is a scene to wait for: wait-for next-scene");
+    if (c.kind == Condition::Kind::NextScene)
+        fail("next-scene is a scene to wait for: wait-for next-scene");
 }
 
 Command command(Reader& r) {

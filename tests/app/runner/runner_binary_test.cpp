@@ -25,7 +25,8 @@ int countOf(const std::string& text, const std::string& what) {
 }
 
 TEST(RunnerBinary, WalksTheChainByTapsInChainOrder) {
-    ProgramRun r = runBikeworks(kChain + "--scene Sceene-1 --script '" + bw::test::kChainFixture + "/walk.txt' --trace -");
+    ProgramRun r = runBikeworks(kChain + "--scene Sceene-1 --script '" + bw::test::kChainFixture +
+                                "/walk.txt' --trace -");
     ASSERT_EQ(r.status, 0) << r.out;
     // Twice round the build's list from the first stage, then home to the menu.
     const std::vector<std::string> list = bw::test::buildScenes();
@@ -36,7 +37,8 @@ TEST(RunnerBinary, WalksTheChainByTapsInChainOrder) {
             at = r.out.find(ev, at);
             ASSERT_NE(at, std::string::npos) << "missing load of " << *name;
             size_t end = r.out.find('\n', at);
-            EXPECT_NE(r.out.substr(at, end - at).find("\"name\":\"" + *name + "\""), std::string::npos)
+            EXPECT_NE(r.out.substr(at, end - at).find("\"name\":\"" + *name + "\""),
+                      std::string::npos)
                 << r.out.substr(at, end - at);
             at = end;
         }

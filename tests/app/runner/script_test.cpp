@@ -131,10 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {.kind = K::WaitFor,
                   .seconds = 30.0,
                   .condition = Condition{.kind = CK::Scene, .name = "Final Scene"}}},
-        GoodLine{"wait-for next-scene 2",
-                 {.kind = K::WaitFor,
-                  .seconds = 2.0,
-                  .condition = Condition{.kind = CK::NextScene}}},
+        GoodLine{
+            "wait-for next-scene 2",
+            {.kind = K::WaitFor, .seconds = 2.0, .condition = Condition{.kind = CK::NextScene}}},
         GoodLine{"wait-for still Bike 5",
                  {.kind = K::WaitFor,
                   .seconds = 5.0,
