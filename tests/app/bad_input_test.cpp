@@ -68,6 +68,10 @@ std::string nestedScene(int depth) {
     return text + "]}";
 }
 
+// The chain's build.json has a scene a line between "scenes": [ and ], and a closing brace.
+const std::string kChainBuildLastLine =
+    std::to_string(bw::test::buildScenes(bw::test::kChainFixture).size() + 4);
+
 // The chain's scene list as a build.json entry, for a build.json written whole.
 std::string buildScenesEntry() {
     return "\"scenes\": " + nlohmann::json(bw::test::buildScenes(bw::test::kChainFixture)).dump();
@@ -162,7 +166,8 @@ const BadInput kBadInputs[] = {
     // Build settings.
     {"build_settings_not_json", [](const Content& c) { c.edit("content/build.json", "]", ""); },
      "--seconds 0.1", 2,
-     "build.json: not valid JSON at line 15, column 1: syntax error while parsing array"},
+     "build.json: not valid JSON at line " + kChainBuildLastLine +
+         ", column 1: syntax error while parsing array"},
     {"build_settings_number_too_large",
      [](const Content& c) {
          c.write("content/build.json",
