@@ -59,6 +59,7 @@ std::string DesktopGame::initialise() {
     // long one.
     scene_->textures().setFrameBudget(kWindowRasterBudgetMs);
     ads_ = std::make_unique<AdControl>(engine_, !options_.noAds);
+    scene_->setMuteIcon(&muteIcon_);
     if (options_.autoplay) {
         runner_ = std::make_unique<runner::Runner>(engine_);
         runner_->start(options_.script, options_.scriptPath);
@@ -98,6 +99,7 @@ void DesktopGame::handleEvents() {
             fullScreen_.toggle(window_.sdl());
         } else if (key && e.key.keysym.sym == SDLK_m) {
             mixer_.setMuted(!mixer_.muted());
+            muteIcon_.toggled(engine_, mixer_.muted());
         } else if (key && e.key.keysym.sym == SDLK_F1) {
             debugShown_ = !debugShown_;
         } else if (!runner_) {

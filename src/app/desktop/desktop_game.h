@@ -18,6 +18,7 @@
 #include "desktop/sound_device.h"
 #include "desktop/window.h"
 #include "view/ad_control.h"
+#include "view/mute_icon.h"
 #include "view/step_clock.h"
 
 namespace bw::runner {
@@ -64,6 +65,7 @@ class DesktopGame {
     Window window_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<AdControl> ads_;
+    view::MuteIcon muteIcon_;
     DesktopAppServices* app_ = nullptr;  // owned by the engine; none while a script plays
     std::unique_ptr<runner::Runner> runner_;
     InputRouter input_;
