@@ -43,7 +43,8 @@ int runHeadless(bw::Engine& engine, const bw::runner::Options& o, const std::str
         runner.setScreenshots(o.screenshotsDir, renderer.get());
     }
 #else
-    if (!o.screenshotsDir.empty()) std::cerr << "bikeworks: built without drawing; screenshots are skipped\n";
+    if (!o.screenshotsDir.empty())
+        std::cerr << "bikeworks: built without drawing; screenshots are skipped\n";
 #endif
     if (scriptPath.empty()) return runner.idle().status;
     auto result = runner.run(commands, scriptPath);
@@ -131,6 +132,10 @@ int main(int argc, char** argv) {
         d.noAds = o.noAds;
         d.assetsDir = assets;
         d.launchedAt = launchedAt;
+        d.statsSeconds = o.statsSeconds;
+        d.autoplay = o.autoplay;
+        d.script = script.commands;
+        d.scriptPath = script.path;
         status = bw::desktop::runDesktop(engine, d);
 #else
         std::cerr << "bikeworks: built without the desktop front end; use --headless\n";

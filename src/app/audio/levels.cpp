@@ -46,7 +46,7 @@ float sampleAt(const Clip& c, long long frame, int channel) {
     } else if (frame < 0 || frame >= n) {
         return 0.0f;
     }
-    return c.samples[static_cast<size_t>(frame) * c.channels + channel];
+    return c.at(static_cast<size_t>(frame) * c.channels + channel);
 }
 
 double truePeakOf(const Clip& c, double samplePeak) {
@@ -87,7 +87,7 @@ Loudness loudnessOf(const Clip& c) {
         const int frames = std::min(block, c.frames() - start);
         double sum = 0;
         for (int i = 0; i < frames * c.channels; ++i) {
-            const double s = c.samples[static_cast<size_t>(start) * c.channels + i];
+            const double s = c.at(static_cast<size_t>(start) * c.channels + i);
             sum += s * s;
         }
         if (sum / (frames * c.channels) < gate) continue;
@@ -201,7 +201,7 @@ ClipLevels measureClip(const Clip& c) {
         return out;
     }
     float peak = 0;
-    for (float s : c.samples) {
+    for (float s : c.floats()) {
         if (!std::isfinite(s) || std::fabs(s) >= 1.0f) ++out.clipped;
         if (std::isfinite(s)) peak = std::max(peak, std::fabs(s));
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace bw::audio {
@@ -118,7 +119,7 @@ void Mixer::apply(Command& c) {
 
 void Mixer::mixVoice(Voice& v, float* out, int frames) {
     const Clip& clip = *v.clip;
-    const float* s = clip.samples.data();
+    const std::int16_t* s = clip.samples.data();
     const int length = clip.frames();
     const bool stereo = clip.channels == 2;
     int i = 0;
@@ -126,9 +127,9 @@ void Mixer::mixVoice(Voice& v, float* out, int frames) {
         // Up to the end of the buffer or of the clip, whichever comes first.
         const int run = std::min(frames - i, length - v.position);
         float* o = out + 2 * static_cast<size_t>(i);
-        const float* in = s + static_cast<size_t>(v.position) * clip.channels;
+        const std::int16_t* in = s + static_cast<size_t>(v.position) * clip.channels;
         if (!v.stopping) {
-            const float g = v.volume;
+            const float g = v.volume / kPcmScale;
             if (stereo) {
                 for (int k = 0; k < run; ++k) {
                     o[2 * k] += in[2 * k] * g;
@@ -148,7 +149,7 @@ void Mixer::mixVoice(Voice& v, float* out, int frames) {
                     v.clip.reset();
                     return;
                 }
-                const float g = v.volume * v.fade;
+                const float g = v.volume * v.fade / kPcmScale;
                 const float l = stereo ? in[2 * k] : in[k];
                 const float r = stereo ? in[2 * k + 1] : l;
                 o[2 * k] += l * g;

@@ -7,7 +7,9 @@ namespace bw::audio {
 std::shared_ptr<const Clip> MixerAudioOut::find(const std::string& name) {
     auto clip = bank_.clip(name);
     if (!clip && reported_.insert(name).second)
-        log_.error("sound '" + name + "' is not in the sound bank");
+        log_.error("sound '" + name + "' " +
+                   (bank_.contains(name) ? "cannot play: " + bank_.problem(name)
+                                         : std::string("is not in the sound bank")));
     return clip;
 }
 

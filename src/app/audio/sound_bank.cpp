@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -123,13 +124,22 @@ LoadResult SoundBank::readFolder(const std::filesystem::path& folder,
     return {};
 }
 
-LoadResult SoundBank::loadFolder(const std::filesystem::path& folder) {
+LoadResult SoundBank::loadFolder(const std::filesystem::path& folder, Render when) {
     SoundBank fresh(sampleRate_);
     std::vector<Pending> pending;
     LoadResult r = fresh.readFolder(folder, pending);
-    if (r.ok()) r = fresh.renderAll(pending);
+    if (r.ok() && when == Render::AtLoad) r = fresh.renderAll(pending);
     if (!r.ok()) return r;
+    if (when == Render::WhenNeeded) {
+        for (Pending& p : pending) {
+            const std::string name = p.spec.name;
+            fresh.clips_[name] =
+                Entry{nullptr, p.file, std::make_shared<const ClipSpec>(std::move(p.spec)), {}};
+        }
+        fresh.unrendered_ = pending.size();
+    }
     clips_ = std::move(fresh.clips_);
+    unrendered_ = fresh.unrendered_;
     return {};
 }
 
@@ -214,14 +224,61 @@ LoadResult SoundBank::renderAll(std::vector<Pending>& pending) {
         if (!p.clip) return {p.file + ": " + p.error};
     }
     for (Pending& p : pending) {
-        clips_[p.spec.name] = Entry{std::make_shared<const Clip>(std::move(*p.clip)), p.file};
+        clips_[p.spec.name] =
+            Entry{std::make_shared<const Clip>(std::move(*p.clip)), p.file, nullptr, {}};
     }
     return {};
 }
 
+namespace {
+
+// A clip's work, in seconds of voices: what its synthesis time grows with.
+double workOf(const ClipSpec& spec) {
+    return spec.seconds * static_cast<double>(std::max<size_t>(1, spec.voices.size()));
+}
+
+}  // namespace
+
+void SoundBank::render(Entry& entry) const {
+    if (!entry.spec) return;
+    std::string error;
+    const auto start = std::chrono::steady_clock::now();
+    if (auto made = renderClip(*entry.spec, sampleRate_, error))
+        entry.clip = std::make_shared<const Clip>(std::move(*made));
+    else
+        entry.error = entry.file + ": " + error;
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (const double work = workOf(*entry.spec); work > 0)
+        secondsPerUnit_ = std::max(secondsPerUnit_, took / work);
+    entry.spec.reset();
+    --unrendered_;
+}
+
 std::shared_ptr<const Clip> SoundBank::clip(std::string_view name) const {
     auto it = clips_.find(name);
-    return it == clips_.end() ? nullptr : it->second.clip;
+    if (it == clips_.end()) return nullptr;
+    render(it->second);
+    return it->second.clip;
+}
+
+std::string SoundBank::problem(std::string_view name) const {
+    auto it = clips_.find(name);
+    if (it == clips_.end()) return "not in the sound bank";
+    render(it->second);
+    return it->second.error;
+}
+
+bool SoundBank::renderNext(double seconds) {
+    Entry* smallest = nullptr;
+    for (auto& [name, entry] : clips_) {
+        if (entry.spec && (!smallest || workOf(*entry.spec) < workOf(*smallest->spec)))
+            smallest = &entry;
+    }
+    // Until a clip has been timed, the smallest one is taken as quick.
+    if (!smallest || workOf(*smallest->spec) * secondsPerUnit_ > seconds) return false;
+    render(*smallest);
+    return true;
 }
 
 bool SoundBank::contains(std::string_view name) const {
@@ -258,9 +315,7 @@ bool writeWav(const std::filesystem::path& path, const Clip& clip) {
     putU32(out, dataBytes);
     std::string data;
     data.reserve(dataBytes);
-    for (float s : clip.samples) {
-        const float c = std::clamp(s, -1.0f, 1.0f);
-        const auto v = static_cast<std::int16_t>(std::lround(c * 32767.0f));
+    for (std::int16_t v : clip.samples) {
         const auto u = static_cast<std::uint16_t>(v);
         data.push_back(static_cast<char>(u & 0xff));
         data.push_back(static_cast<char>(u >> 8));

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runner/runner.h"
+#include "runner/script.h"
 
 namespace bw {
 class Engine;
@@ -18,15 +20,19 @@ struct DesktopOptions {
     bool noAds = false;     // ads drawn nowhere (their calls are still made and traced)
     int width = 1280;       // the window's first size, in window points
     int height = 720;
-    // Measuring: after two seconds to warm up, time this many seconds of frames, print the
-    // frame-time percentiles on standard error and quit (0: off).
+    // Measuring (--stats): after two seconds to warm up, time this many seconds of frames, print
+    // the frame-time percentiles on standard error and quit (0: off).
     double statsSeconds = 0;
+    // --autoplay: the script the window plays, a frame at a time, in place of the player.
+    bool autoplay = false;
+    std::vector<runner::Command> script;
+    std::string scriptPath;
     // When the process started, for the trace's note of the first frame on screen.
     std::chrono::steady_clock::time_point launchedAt = std::chrono::steady_clock::now();
 };
 
-// Opens the window and runs the game until it quits. The caller has loaded the content and the
-// first scene. Returns the process exit status.
+// Opens the window and runs the game until it quits (or its script ends). The caller has loaded
+// the content and requested the first scene. Returns the process exit status.
 int runDesktop(Engine& engine, const DesktopOptions& options);
 
 class SceneRenderer;

@@ -6,14 +6,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "view/ad_control.h"
-#include "view/mute_icon.h"
 #include "desktop/bitmap_font.h"
 #include "platform/box_collider.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
+#include "view/ad_control.h"
+#include "view/mute_icon.h"
 
 namespace bw::desktop {
 
@@ -109,12 +109,14 @@ Layout SceneRenderer::layoutFor(int w, int h, const AdControl* ads) const {
                          ads ? ads->bannerSide() : std::nullopt);
 }
 
-void SceneRenderer::drawFrame(const Layout& layout, const AdControl* ads, const DebugInfo* debug) {
+void SceneRenderer::drawFrame(const Layout& layout, const AdControl* ads, const DebugInfo* debug,
+                              bool fullScreenAd) {
     // Sprites are rasterised for the pixels they cover: a new window scale means new textures.
     if (std::fabs(layout.scale() - scale_) > 1e-4f) {
         textures_.clear();
         scale_ = layout.scale();
     }
+    textures_.setViewPixels(static_cast<double>(layout.game.w) * layout.game.h);
     setColour(renderer_, kBarColour);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderClear(renderer_);
@@ -132,7 +134,7 @@ void SceneRenderer::drawFrame(const Layout& layout, const AdControl* ads, const 
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
     if (ads && !layout.banner.empty()) drawBanner(layout);
-    if (ads && ads->fullScreenUp()) drawFullScreenAd(layout, *ads);
+    if (ads && fullScreenAd && ads->fullScreenUp()) drawFullScreenAd(layout, *ads);
     if (debug) {
         char line[96];
         std::snprintf(line, sizeof line, "FRAME %.1f MS  LOGIC %.1f  DRAW %.1f  %.0f FPS",

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "desktop/sprite_textures.h"
 #include "view/draw_list.h"
 #include "view/layout.h"
 #include "view/palette.h"
-#include "desktop/sprite_textures.h"
 
 struct SDL_Renderer;
 
@@ -47,8 +47,10 @@ class SceneRenderer {
 
     // The layout of the whole output for the ads' current state.
     Layout layoutFor(int outputWidth, int outputHeight, const AdControl* ads) const;
-    // Draws everything. `ads` null: no ads; `debug` null: no overlay.
-    void drawFrame(const Layout& layout, const AdControl* ads, const DebugInfo* debug);
+    // Draws everything. `ads` null: no ads; `debug` null: no overlay; `fullScreenAd` false: the
+    // banner alone.
+    void drawFrame(const Layout& layout, const AdControl* ads, const DebugInfo* debug,
+                   bool fullScreenAd = true);
 
     // The speaker shown over the game after M (none by default).
     void setMuteIcon(const view::MuteIcon* icon) { muteIcon_ = icon; }

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <cmath>
 
-#include "view/draw_list.h"
 #include "platform/engine.h"
+#include "view/draw_list.h"
 
 namespace bw::desktop {
 
@@ -15,9 +15,12 @@ using view::kMissingSprite;
 using view::kSoftDot;
 
 namespace {
-// Texture memory kept before old sizes are dropped, and as many textures at most (SDL's
-// software renderer frees a texture in time that grows with the number of them).
-constexpr size_t kBudgetBytes = 192u << 20;
+// Texture memory kept before old sizes are dropped: a few screenfuls of the view (a scene
+// layers sprites over each other, and a sprite turned in pixels keeps its raster too), within
+// these bounds. As many textures at most (SDL's software renderer frees a texture in time that
+// grows with the number of them).
+constexpr double kScreenfulsKept = 8;
+constexpr size_t kMinBudgetBytes = 16u << 20;
 constexpr size_t kBudgetEntries = 4000;
 // Largest side rasterised; bigger draws are scaled up from it.
 constexpr int kMaxSide = 4096;
@@ -102,10 +105,16 @@ void SpriteTextures::clear() {
     bytes_ = 0;
 }
 
+void SpriteTextures::setViewPixels(double pixels) {
+    const double bytes = kScreenfulsKept * pixels * 4;
+    budgetBytes_ =
+        std::clamp(static_cast<size_t>(std::max(0.0, bytes)), kMinBudgetBytes, kMaxBudgetBytes);
+}
+
 void SpriteTextures::endFrame() {
     ++frame_;
     spentMs_ = 0;
-    if (bytes_ > kBudgetBytes || entries() > kBudgetEntries) dropOldest();
+    if (bytes_ > budgetBytes_ || entries() > kBudgetEntries) dropOldest();
 }
 
 void SpriteTextures::dropOldest() {
@@ -123,7 +132,7 @@ void SpriteTextures::dropOldest() {
     }
     std::sort(order.begin(), order.end());
     for (auto& [used, i] : order) {
-        if ((bytes_ <= kBudgetBytes * 3 / 4 && entries() <= kBudgetEntries * 3 / 4) ||
+        if ((bytes_ <= budgetBytes_ * 3 / 4 && entries() <= kBudgetEntries * 3 / 4) ||
             used + 1 >= frame_)
             break;
         if (i >= 0) {
@@ -138,6 +147,12 @@ void SpriteTextures::dropOldest() {
             turned_.erase(it);
         }
     }
+    // A sprite with no texture left is read again when it is drawn again: its parsed document
+    // can weigh more than its rasters.
+    std::set<int> kept;
+    for (auto& [key, e] : sized_) kept.insert(std::get<0>(key));
+    for (auto& [key, e] : turned_) kept.insert(std::get<0>(key));
+    std::erase_if(documents_, [&](const auto& entry) { return !kept.count(entry.first); });
 }
 
 SDL_Texture* SpriteTextures::makeTexture(const uint32_t* pixels, int width, int height) {

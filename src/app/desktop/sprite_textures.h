@@ -38,6 +38,9 @@ struct PlacedTexture {
 
 class SpriteTextures {
   public:
+    // The most texture memory kept, whatever the view.
+    static constexpr size_t kMaxBudgetBytes = 192u << 20;
+
     SpriteTextures(SDL_Renderer* renderer, Engine& engine);
     ~SpriteTextures();
     SpriteTextures(const SpriteTextures&) = delete;
@@ -59,6 +62,9 @@ class SpriteTextures {
                                  float vx, float vy, const Color& colour, bool tintInPixels = true);
     // Forget every texture (the window's scale changed).
     void clear();
+    // The pixels of the view the sprites are drawn in: the memory budget is a few screenfuls.
+    void setViewPixels(double pixels);
+    size_t budgetBytes() const { return budgetBytes_; }
     // Called once a frame: drops the textures unused for a while when over the memory budget.
     void endFrame();
     size_t bytes() const { return bytes_; }
@@ -124,6 +130,7 @@ class SpriteTextures {
     SDL_Texture* placeholder_ = nullptr;
     SDL_Texture* softDot_ = nullptr;
     size_t bytes_ = 0;
+    size_t budgetBytes_ = kMaxBudgetBytes;  // until the view's size is known
     uint64_t frame_ = 0;
     double budgetMs_ = -1;
     double spentMs_ = 0;  // rasterising and turning in this frame

@@ -11,41 +11,46 @@
 namespace bw::runner {
 namespace {
 
+// Where an option means something: everywhere, in the headless runner only, or in the window only.
+enum class Mode { Any, Headless, Window };
+
 struct OptionDef {
     std::string_view name;
     std::string_view needs;  // what the value must be; empty for a flag
-    bool headlessOnly;
+    Mode mode;
     // Stores the value; false when it is not what `needs` says.
     std::function<bool(Options&, std::string_view)> apply;
 };
 
 const std::vector<OptionDef>& optionTable() {
     static const std::vector<OptionDef> kOptions = {
-        {"--headless", "", false, [](Options& o, std::string_view) { return o.headless = true; }},
-        {"--scene", "a scene name", false,
+        {"--headless", "", Mode::Any,
+         [](Options& o, std::string_view) { return o.headless = true; }},
+        {"--scene", "a scene name", Mode::Any,
          [](Options& o, std::string_view v) {
              o.scene = v;
              return true;
          }},
-        {"--assets", "a folder", false,
+        {"--assets", "a folder", Mode::Any,
          [](Options& o, std::string_view v) {
              o.assetsDir = v;
              return true;
          }},
-        {"--script", "a file", true,
+        {"--script", "a file", Mode::Headless,
          [](Options& o, std::string_view v) {
              o.scriptPath = v;
              return true;
          }},
-        {"--autoplay", "", true, [](Options& o, std::string_view) { return o.autoplay = true; }},
-        {"--seconds", "a number of seconds, 0 or more", true,
+        {"--autoplay", "", Mode::Any,
+         [](Options& o, std::string_view) { return o.autoplay = true; }},
+        {"--seconds", "a number of seconds, 0 or more", Mode::Headless,
          [](Options& o, std::string_view v) {
              auto s = parseDecimal(v);
              if (!s || *s < 0) return false;
              o.seconds = *s;
              return true;
          }},
-        {"--seed", "a whole number from 0 to 18446744073709551615", false,
+        {"--seed", "a whole number from 0 to 18446744073709551615", Mode::Any,
          [](Options& o, std::string_view v) {
              auto n = parseWhole(v);
              if (!n) return false;
@@ -53,31 +58,31 @@ const std::vector<OptionDef>& optionTable() {
              o.seedGiven = true;
              return true;
          }},
-        {"--fps", "a whole number from 1 to 1000", true,
+        {"--fps", "a whole number from 1 to 1000", Mode::Headless,
          [](Options& o, std::string_view v) {
              auto n = parseWhole(v);
              if (!n || *n < 1 || *n > 1000) return false;
              o.fps = static_cast<int>(*n);
              return true;
          }},
-        {"--trace", "a file, or - for standard output", false,
+        {"--trace", "a file, or - for standard output", Mode::Any,
          [](Options& o, std::string_view v) {
              o.tracePath = v;
              return true;
          }},
-        {"--screenshots", "a folder", true,
+        {"--screenshots", "a folder", Mode::Headless,
          [](Options& o, std::string_view v) {
              o.screenshotsDir = v;
              return true;
          }},
-        {"--state", "FIELD=VALUE, where FIELD is a field or Class.field", true,
+        {"--state", "FIELD=VALUE, where FIELD is a field or Class.field", Mode::Headless,
          [](Options& o, std::string_view v) {
              std::size_t eq = v.find('=');
              if (eq == std::string_view::npos || !isStateFieldName(v.substr(0, eq))) return false;
              o.state.push_back({std::string(v.substr(0, eq)), std::string(v.substr(eq + 1))});
              return true;
          }},
-        {"--video", "one of ready, not-ready, unsupported", true,
+        {"--video", "one of ready, not-ready, unsupported", Mode::Headless,
          [](Options& o, std::string_view v) {
              if (v == "ready")
                  o.video = VideoMode::Ready;
@@ -89,10 +94,17 @@ const std::vector<OptionDef>& optionTable() {
                  return false;
              return true;
          }},
-        {"--no-ads", "", false, [](Options& o, std::string_view) { return o.noAds = true; }},
-        {"--verbose", "", false, [](Options& o, std::string_view) { return o.verbose = true; }},
-        {"--help", "", false, [](Options& o, std::string_view) { return o.help = true; }},
-        {"--version", "", false, [](Options& o, std::string_view) { return o.version = true; }},
+        {"--stats", "a number of seconds above 0", Mode::Window,
+         [](Options& o, std::string_view v) {
+             auto s = parseDecimal(v);
+             if (!s || !(*s > 0)) return false;
+             o.statsSeconds = *s;
+             return true;
+         }},
+        {"--no-ads", "", Mode::Any, [](Options& o, std::string_view) { return o.noAds = true; }},
+        {"--verbose", "", Mode::Any, [](Options& o, std::string_view) { return o.verbose = true; }},
+        {"--help", "", Mode::Any, [](Options& o, std::string_view) { return o.help = true; }},
+        {"--version", "", Mode::Any, [](Options& o, std::string_view) { return o.version = true; }},
     };
     return kOptions;
 }
@@ -132,7 +144,7 @@ ParseOptionsResult parseOptions(const std::vector<std::string>& args) {
         return result;
     };
     std::set<std::string_view> seen;
-    std::vector<std::string_view> headlessOnly;
+    std::vector<std::string_view> headlessOnly, windowOnly;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         if (arg == "-h") arg = "--help";
@@ -147,7 +159,8 @@ ParseOptionsResult parseOptions(const std::vector<std::string>& args) {
         if (def == optionTable().end()) return failWith(unknownOption(name));
         if (def->name != "--state" && !seen.insert(def->name).second)
             return failWith(std::string(name) + " is given twice");
-        if (def->headlessOnly) headlessOnly.push_back(def->name);
+        if (def->mode == Mode::Headless) headlessOnly.push_back(def->name);
+        if (def->mode == Mode::Window) windowOnly.push_back(def->name);
 
         std::string_view value;
         if (def->needs.empty()) {
@@ -169,6 +182,9 @@ ParseOptionsResult parseOptions(const std::vector<std::string>& args) {
     }
     if (!result.options.headless && !headlessOnly.empty())
         return failWith(std::string(headlessOnly.front()) + " works only with --headless");
+    if (result.options.headless && !windowOnly.empty())
+        return failWith(std::string(windowOnly.front()) +
+                        " works only in the window (without --headless)");
     if (result.options.autoplay && !result.options.scriptPath.empty())
         return failWith("--script and --autoplay cannot be used together");
     return result;
@@ -181,7 +197,8 @@ ParseOptionsResult parseOptions(int argc, const char* const* argv) {
 }
 
 std::string usageText() {
-    return R"(usage: bikeworks [--scene NAME] [--seed N] [--trace FILE] [--no-ads] [--verbose]
+    return R"(usage: bikeworks [--scene NAME] [--seed N] [--trace FILE] [--autoplay] [--no-ads]
+                 [--stats S] [--verbose]
        bikeworks --headless [options]
        bikeworks --version
 
@@ -189,6 +206,8 @@ std::string usageText() {
   --seed N             seed of the game's random numbers (default 1; a script's seed line
                        sets it too)
   --trace FILE         write the trace as JSON lines; - for standard output
+  --autoplay           play the walkthrough of the whole game (in the window: at its own pace,
+                       a demo; the exit status is the script's, as headless)
   --no-ads             draw no ads (they are still traced)
   --assets DIR         load the content from DIR, not the installed one
   --verbose            print every log line on the terminal (the game prints its errors only)
@@ -196,10 +215,13 @@ std::string usageText() {
   --help, -h           show this text
   --version            show the version
 
+window only:
+  --stats S            after a 2 s warm-up, time S seconds of frames (or until --autoplay ends),
+                       print the frame-time percentiles on standard error and quit
+
 headless only:
   --headless           run with no window and no sound
   --script FILE        play the input script FILE
-  --autoplay           play the walkthrough of the whole game
   --seconds S          stop after S seconds of game time
   --fps N              frames per game second, 1 to 1000 (default 60)
   --screenshots DIR    write the script's screenshots to DIR

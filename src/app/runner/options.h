@@ -34,7 +34,8 @@ struct Options {
     std::vector<StateAssignment> state;  // in the order given
     std::optional<VideoMode> video;
     bool noAds = false;
-    bool verbose = false;  // every log line on the terminal, and what the launch chose
+    double statsSeconds = 0;  // the window's frame statistics (0: none)
+    bool verbose = false;     // every log line on the terminal, and what the launch chose
     friend bool operator==(const Options&, const Options&) = default;
 };
 

@@ -20,9 +20,16 @@ std::shared_ptr<const Clip> clipOf(std::vector<float> samples, int channels = 1)
     c->name = "test";
     c->sampleRate = kRate;
     c->channels = channels;
-    c->samples = std::move(samples);
+    c->setSamples(samples);
     return c;
 }
+
+// A sample value as the clip keeps it, in 16 bits, and so as the mixer reads it.
+float stored(float value) {
+    return toPcm(value) / kPcmScale;
+}
+// How far a sample the mixer reads may be from the float it was made from.
+constexpr float kStoredStep = 1.0f / kPcmScale;
 
 std::shared_ptr<const Clip> constant(float value, int frames) {
     return clipOf(std::vector<float>(static_cast<size_t>(frames), value));
@@ -58,8 +65,8 @@ TEST(Mixer, TwoVoicesMixToTheirSum) {
     ASSERT_TRUE(m.play(2, clipOf(stereo, 2), 1.0f));
     const auto out = mixFrames(m, 800);
     for (int i = 0; i < 800; ++i) {
-        ASSERT_NEAR(out[2 * i], 0.5f * a[i] + l[i], 1e-6f) << "frame " << i;
-        ASSERT_NEAR(out[2 * i + 1], 0.5f * a[i] + r[i], 1e-6f) << "frame " << i;
+        ASSERT_NEAR(out[2 * i], 0.5f * stored(a[i]) + stored(l[i]), 1e-6f) << "frame " << i;
+        ASSERT_NEAR(out[2 * i + 1], 0.5f * stored(a[i]) + stored(r[i]), 1e-6f) << "frame " << i;
     }
 }
 
@@ -68,7 +75,7 @@ TEST(Mixer, ThirtyTwoVoicesSoundAtOnce) {
     for (int source = 0; source < 32; ++source) ASSERT_TRUE(m.play(source, constant(0.02f, 2000)));
     const auto out = mixFrames(m, 256);
     EXPECT_EQ(m.activeVoices(), 32);
-    for (float s : out) ASSERT_NEAR(s, 0.64f, 1e-5f);
+    for (float s : out) ASSERT_NEAR(s, 32 * stored(0.02f), 1e-5f);
 }
 
 TEST(Mixer, StopSilencesOnlyThatSource) {
@@ -82,8 +89,8 @@ TEST(Mixer, StopSilencesOnlyThatSource) {
     // A quick fade rather than a click, then only source 2.
     for (int i = 1; i < kFade; ++i) ASSERT_LE(out[2 * i], out[2 * (i - 1)] + 1e-7f) << i;
     for (int i = kFade; i < 2 * kFade; ++i) {
-        ASSERT_FLOAT_EQ(out[2 * i], 0.2f) << "frame " << i;
-        ASSERT_FLOAT_EQ(out[2 * i + 1], 0.2f) << "frame " << i;
+        ASSERT_FLOAT_EQ(out[2 * i], stored(0.2f)) << "frame " << i;
+        ASSERT_FLOAT_EQ(out[2 * i + 1], stored(0.2f)) << "frame " << i;
     }
     EXPECT_EQ(m.activeVoices(), 1);
 }
@@ -94,7 +101,7 @@ TEST(Mixer, OneShotPlaysOverTheLoopingMainVoice) {
     m.playOneShot(7, constant(0.05f, 100), 1.0f);
     const auto out = mixFrames(m, 1000);
     for (int i = 0; i < 1000; ++i) {
-        ASSERT_FLOAT_EQ(out[2 * i], i < 100 ? 0.15f : 0.1f) << "frame " << i;
+        ASSERT_FLOAT_EQ(out[2 * i], stored(0.1f) + (i < 100 ? stored(0.05f) : 0)) << "frame " << i;
     }
     EXPECT_EQ(m.activeVoices(), 1);
 }
@@ -109,7 +116,7 @@ TEST(Mixer, PlayRestartsTheMainVoiceAndLeavesItsOneShots) {
     const auto out = mixFrames(m, 1000);
     // Once the old main voice has faded: the tune from its start, plus the one-shot going on.
     for (int i = kFade; i < 1000; ++i) {
-        ASSERT_NEAR(out[2 * i], 0.0001f * i + 0.05f, 1e-6f) << "frame " << i;
+        ASSERT_NEAR(out[2 * i], stored(0.0001f * i) + stored(0.05f), 1e-6f) << "frame " << i;
     }
     EXPECT_EQ(m.activeVoices(), 2);
 }
@@ -124,7 +131,7 @@ TEST(Mixer, LoopWrapsSeamlesslyAcrossBuffers) {
         for (int i = 0; i < frames; ++i) heard.push_back(out[2 * i]);
     }
     for (size_t k = 0; k < heard.size(); ++k) {
-        ASSERT_FLOAT_EQ(heard[k], 0.004f * static_cast<float>(k % 100)) << "frame " << k;
+        ASSERT_NEAR(heard[k], 0.004f * static_cast<float>(k % 100), kStoredStep) << "frame " << k;
     }
 }
 
@@ -132,7 +139,7 @@ TEST(Mixer, ClipWithoutLoopEndsAndFreesItsVoice) {
     Mixer m(kRate);
     m.play(1, constant(0.3f, 100));
     const auto out = mixFrames(m, 300);
-    EXPECT_FLOAT_EQ(out[2 * 99], 0.3f);
+    EXPECT_FLOAT_EQ(out[2 * 99], stored(0.3f));
     for (int i = 100; i < 300; ++i) ASSERT_EQ(out[2 * i], 0.0f) << "frame " << i;
     EXPECT_EQ(m.activeVoices(), 0);
 }
@@ -151,7 +158,7 @@ TEST(Mixer, MuteGivesSilenceAndVoicesKeepTheirTime) {
     m.setMuted(false);
     out = mixFrames(m, 480);
     for (int i = kFade; i < 480; ++i) {
-        ASSERT_NEAR(out[2 * i], 0.0001f * ((3 * 480 + i) % n), 1e-6f) << "frame " << i;
+        ASSERT_NEAR(out[2 * i], 0.0001f * ((3 * 480 + i) % n), kStoredStep) << "frame " << i;
     }
 }
 
@@ -161,7 +168,8 @@ TEST(Mixer, MasterVolumeScalesTheMix) {
     m.setMasterVolume(0.25f);
     const auto out = mixFrames(m, 1000);
     for (int i = 1; i < 1000; ++i) ASSERT_LE(out[2 * i], out[2 * (i - 1)] + 1e-7f) << i;
-    for (int i = 4 * kFade; i < 1000; ++i) ASSERT_FLOAT_EQ(out[2 * i], 0.1f) << "frame " << i;
+    for (int i = 4 * kFade; i < 1000; ++i)
+        ASSERT_FLOAT_EQ(out[2 * i], 0.25f * stored(0.4f)) << "frame " << i;
 }
 
 TEST(Mixer, ManyLoudVoicesStayWithinFullScale) {
@@ -192,7 +200,7 @@ TEST(Mixer, RefusesClipsItCannotPlay) {
     Mixer m(kRate);
     auto other = std::make_shared<Clip>();
     other->sampleRate = 44100;
-    other->samples.assign(100, 0.5f);
+    other->samples.assign(100, toPcm(0.5f));
     auto empty = std::make_shared<Clip>();
     EXPECT_FALSE(m.play(1, nullptr));
     EXPECT_FALSE(m.play(1, other));
@@ -211,7 +219,7 @@ TEST(Mixer, MoreVoicesThanSlotsTakeTheOldestOneShot) {
     const auto out = mixFrames(m, 10);
     EXPECT_EQ(m.activeVoices(), Mixer::kMaxVoices);
     // The looping main voice is kept.
-    EXPECT_NEAR(out[0], 0.01f + 0.001f * (Mixer::kMaxVoices - 1), 1e-5f);
+    EXPECT_NEAR(out[0], stored(0.01f) + stored(0.001f) * (Mixer::kMaxVoices - 1), 1e-5f);
 }
 
 TEST(Mixer, GameAndAudioThreadsRunTogether) {

@@ -45,7 +45,7 @@ TEST_F(ShippedSounds, EveryClipIsAudibleSoftAndOfASaneLength) {
         EXPECT_LE(clip->seconds(), 20.0);
         float peak = 0;
         double sum = 0;
-        for (float s : clip->samples) {
+        for (float s : clip->floats()) {
             ASSERT_TRUE(std::isfinite(s));
             peak = std::max(peak, std::fabs(s));
             sum += static_cast<double>(s) * s;
@@ -55,16 +55,16 @@ TEST_F(ShippedSounds, EveryClipIsAudibleSoftAndOfASaneLength) {
         EXPECT_GT(std::sqrt(sum / clip->samples.size()), 0.01);
         const int last = clip->frames() - 1;
         for (int ch = 0; ch < clip->channels; ++ch) {
-            const float first = clip->samples[ch];
-            const float end = clip->samples[static_cast<size_t>(last) * clip->channels + ch];
+            const float first = clip->at(ch);
+            const float end = clip->at(static_cast<size_t>(last) * clip->channels + ch);
             if (clip->loop) {
                 // The seam is no bigger a step than the clip takes anywhere else.
                 float inside = 0;
                 for (int i = 1; i <= last; ++i) {
                     inside = std::max(
                         inside,
-                        std::fabs(clip->samples[static_cast<size_t>(i) * clip->channels + ch] -
-                                  clip->samples[static_cast<size_t>(i - 1) * clip->channels + ch]));
+                        std::fabs(clip->at(static_cast<size_t>(i) * clip->channels + ch) -
+                                  clip->at(static_cast<size_t>(i - 1) * clip->channels + ch)));
                 }
                 EXPECT_LE(std::fabs(first - end), inside) << "channel " << ch;
             } else {

@@ -183,6 +183,53 @@ TEST(SoundBank, AFailedReloadKeepsWhatTheBankHad) {
     EXPECT_EQ(bank.size(), 1u);
 }
 
+// A bank that makes its clips when needed: read and checked at load, each clip made when first
+// asked for or in the time given it, and the same sound as a bank that made them all at once.
+TEST(SoundBank, ClipsMadeWhenNeededSoundAsIfMadeAtLoad) {
+    TempFolder folder;
+    folder.write("a.json", kPop);
+    folder.write("b.json", R"({"clips": {"long": {"voices": [{"freq": 300, "duration": 2},
+                                                             {"freq": 450, "duration": 2}]},
+                                         "hush": {"voices": [{"freq": 100, "duration": 0.5,
+                                                              "volume": 0}]}}})");
+    SoundBank now, later;
+    // The silent clip fails a bank that makes every clip at load.
+    EXPECT_NE(now.loadFolder(folder.path()).error.find("b.json: clips.hush: comes out silent"),
+              std::string::npos);
+    ASSERT_TRUE(later.loadFolder(folder.path(), SoundBank::Render::WhenNeeded).ok());
+    EXPECT_EQ(later.size(), 3u);
+    EXPECT_EQ(later.unrendered(), 3u);
+
+    // Asked for: made then and there.
+    auto pop = later.clip("pop");
+    ASSERT_TRUE(pop);
+    EXPECT_EQ(later.unrendered(), 2u);
+    SoundBank reference;
+    ASSERT_TRUE(reference.addGroup(kPop, "a.json").ok());
+    EXPECT_EQ(pop->samples, reference.clip("pop")->samples);
+    EXPECT_EQ(later.clip("pop"), pop) << "made once";
+
+    // In spare time, smallest first, and only what fits the time by what clips took so far.
+    EXPECT_FALSE(later.renderNext(0)) << "once a clip has been timed, none takes no time";
+    EXPECT_EQ(later.unrendered(), 2u);
+    EXPECT_TRUE(later.renderNext(10));
+    EXPECT_TRUE(later.renderNext(10));
+    EXPECT_FALSE(later.renderNext(10));
+    EXPECT_EQ(later.unrendered(), 0u);
+    EXPECT_GT(later.clip("long")->frames(), 2 * kDefaultSampleRate);
+
+    // A clip that comes out silent is found when it is made, and says why it has no sound.
+    EXPECT_EQ(later.clip("hush"), nullptr);
+    EXPECT_EQ(later.problem("hush"), "b.json: clips.hush: comes out silent");
+    EXPECT_EQ(later.problem("pop"), "");
+    EXPECT_EQ(later.problem("missing"), "not in the sound bank");
+
+    // A clip that cannot be read still fails the load.
+    folder.write("c.json", R"({"clips": {"bad": {"voices": [{"freq": -1}]}}})");
+    EXPECT_FALSE(later.loadFolder(folder.path(), SoundBank::Render::WhenNeeded).ok());
+    EXPECT_EQ(later.size(), 3u);
+}
+
 TEST(SoundBank, AMissingFolderIsAnError) {
     SoundBank bank;
     const LoadResult r = bank.loadFolder("/nonexistent/sounds");
@@ -207,7 +254,7 @@ TEST(SoundBank, WritesAWavFileThatReadsBack) {
     Clip clip;
     clip.sampleRate = 22050;
     clip.channels = 2;
-    clip.samples = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 2.0f};
+    clip.setSamples({0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 2.0f});
     const fs::path file = folder.path() / "x.wav";
     ASSERT_TRUE(writeWav(file, clip));
 

@@ -29,9 +29,9 @@ Clip made(double seconds, const std::function<double(int)>& at, bool loop = fals
     Clip c;
     c.name = "made";
     c.loop = loop;
-    c.samples.resize(static_cast<size_t>(std::lround(seconds * kRate)));
-    for (size_t i = 0; i < c.samples.size(); ++i)
-        c.samples[i] = static_cast<float>(at(static_cast<int>(i)));
+    std::vector<float> s(static_cast<size_t>(std::lround(seconds * kRate)));
+    for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<float>(at(static_cast<int>(i)));
+    c.setSamples(s);
     return c;
 }
 
@@ -77,14 +77,14 @@ TEST(SoundLevels, EachMeasureCatchesItsFaultAndNothingElse) {
         // Left joins up; right has a step at the seam.
         std::vector<float> both;
         for (size_t i = 0; i < stereo.samples.size(); ++i) {
-            both.push_back(stereo.samples[i]);
-            both.push_back(stereo.samples[i] + (i < stereo.samples.size() / 2 ? 0.0f : 0.2f));
+            both.push_back(stereo.at(i));
+            both.push_back(stereo.at(i) + (i < stereo.samples.size() / 2 ? 0.0f : 0.2f));
         }
         stereo.channels = 2;
-        stereo.samples = both;
+        stereo.setSamples(both);
     }
     Clip fullScale = made(0.2, sine(440, 0.5));
-    fullScale.samples[100] = 1.0f;
+    fullScale.samples[100] = toPcm(1.0f);
     const Case cases[] = {
         {"a tone well inside the limits", made(0.2, sine(440, 0.5)), {}},
         {"a sample at full scale", fullScale, {"clipped", "peak"}},

@@ -25,12 +25,12 @@ Clip make(const std::string& description) {
 }
 
 float channelAt(const Clip& c, int frame, int channel = 0) {
-    return c.samples[static_cast<size_t>(frame) * c.channels + channel];
+    return c.at(static_cast<size_t>(frame) * c.channels + channel);
 }
 
 float peakOf(const Clip& c) {
     float p = 0;
-    for (float s : c.samples) p = std::max(p, std::fabs(s));
+    for (float s : c.floats()) p = std::max(p, std::fabs(s));
     return p;
 }
 
@@ -136,10 +136,10 @@ TEST(Synth, EveryClipStartsAndEndsSoftly) {
     // Faded in over 2 ms and out over 10 ms.
     const int in = kRate / 500, out = kRate / 100, n = c.frames();
     for (int i = 0; i < in; ++i) {
-        ASSERT_LE(std::fabs(channelAt(c, i)), kClipPeak * i / in + 1e-6f) << "frame " << i;
+        ASSERT_LE(std::fabs(channelAt(c, i)), kClipPeak * i / in + 1.0f / kPcmScale) << "frame " << i;
     }
     for (int i = 0; i < out; ++i) {
-        ASSERT_LE(std::fabs(channelAt(c, n - 1 - i)), kClipPeak * i / out + 1e-6f) << "frame " << i;
+        ASSERT_LE(std::fabs(channelAt(c, n - 1 - i)), kClipPeak * i / out + 1.0f / kPcmScale) << "frame " << i;
     }
     EXPECT_NEAR(peakOf(c), kClipPeak, 1e-4f);
 }
@@ -157,7 +157,7 @@ TEST(Synth, PulseWavesCarryNoOffset) {
     const Clip c =
         make(R"({"voices": [{"wave": "square", "duty": 0.2, "freq": 250, "duration": 0.4}]})");
     double mean = 0;
-    for (float s : c.samples) mean += s;
+    for (float s : c.floats()) mean += s;
     EXPECT_LT(std::fabs(mean / c.samples.size()), 0.005);
 }
 

@@ -1,7 +1,8 @@
 // The desktop game in a real window, on a private Xvfb display with no window manager: its trace
-// is on disk while it plays (the game is killed, not closed), the terminal gets errors only, and
-// F11 keeps the frame filling the window, letter-boxed, compared with the same scene drawn off
-// screen at the window's size. Skipped where Xvfb is not installed.
+// is on disk while it plays (the game is killed, not closed), the terminal gets errors only, F11
+// keeps the frame filling the window, letter-boxed, compared with the same scene drawn off screen
+// at the window's size, --autoplay plays its script as the headless runner does, and --stats
+// reports the frames. Skipped where Xvfb is not installed.
 #include <gtest/gtest.h>
 
 #ifdef BIKEWORKS_HAS_X11_TESTS
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -19,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -29,6 +32,7 @@
 #include "desktop/desktop.h"
 #include "desktop/png_io.h"
 #include "platform/engine.h"
+#include "support/scene_list.h"
 #include "view/layout.h"
 
 // Last: X11's headers define macros (None, Bottom, Status) that the game's names would meet.
@@ -79,6 +83,20 @@ struct Child {
         pid = -1;
     }
     bool running() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+    // Its exit status once it has exited on its own within the time; -1 if it had to be killed.
+    int exitStatus(std::chrono::milliseconds limit) {
+        int status = 0;
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (pid > 0 && std::chrono::steady_clock::now() < end) {
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        stop(SIGKILL);
+        return -1;
+    }
 };
 
 // `program args...` with the environment changes, stdout and stderr into files.
@@ -227,11 +245,12 @@ struct WindowedGame {
     bool shown = false;  // the trace has the first frame
 
     WindowedGame(Xvfb& server, const fs::path& folder, const fs::path& trace,
-                 std::vector<std::string> args)
+                 std::vector<std::string> args,
+                 std::vector<std::pair<std::string, std::string>> env = {})
         : xvfb(server), dir(folder) {
         args.insert(args.begin(), {BIKEWORKS_BINARY, "--trace", trace.string()});
-        start(game, args, {{"DISPLAY", xvfb.display}, {"SDL_AUDIODRIVER", "dummy"}},
-              dir / "game.out", dir / "game.err");
+        env.insert(env.begin(), {{"DISPLAY", xvfb.display}, {"SDL_AUDIODRIVER", "dummy"}});
+        start(game, args, env, dir / "game.out", dir / "game.err");
         shown = waitFor(
                     [&] {
                         return readFile(trace).find("\"firstFrame\"") != std::string::npos ||
@@ -243,6 +262,11 @@ struct WindowedGame {
     }
     std::string stderrText() const { return readFile(dir / "game.err"); }
 };
+
+// For a game that closes by itself: the software renderer. The leak checker of a sanitizer
+// build cannot tell a GL driver's own leaks from the game's once SDL has unloaded the driver.
+const std::vector<std::pair<std::string, std::string>> kSelfClosing = {
+    {"SDL_RENDER_DRIVER", "software"}};
 
 fs::path freshFolder(const std::string& name) {
     fs::path dir = fs::temp_directory_path() / (name + "_" + std::to_string(getpid()));
@@ -412,6 +436,112 @@ TEST_F(DesktopWindow, F11KeepsTheFrameFillingTheWindow) {
             writePngRgb((fs::path(keep) / (std::string(step.what) + ".png")).string(),
                         shown.pixels.data(), shown.width, shown.height, shown.width);
     }
+}
+
+// The chain fixture with its walk as the content's whole-game walkthrough: --autoplay plays it.
+fs::path chainWithAutoplay(const fs::path& dir) {
+    fs::path assets = dir / "chain";
+    fs::copy(test::kChainFixture, assets, fs::copy_options::recursive);
+    fs::create_directories(assets / "walkthroughs");
+    fs::copy_file(assets / "walk.txt", assets / "walkthroughs" / "chain.txt");
+    return assets;
+}
+
+// The trace without the lines only a window writes (when its first frame was on the screen).
+std::string withoutWindowLines(const std::string& trace) {
+    std::stringstream in(trace);
+    std::string out;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("\"firstFrame\"") == std::string::npos) out += line + "\n";
+    return out;
+}
+
+// The whole script in the window, at the game's own pace and with sound, traces what the
+// headless runner traces for it, frame for frame, and the window closes with its status. A
+// script that fails there fails in the window too, with the runner's message.
+TEST_F(DesktopWindow, AutoplayPlaysTheScriptAsTheHeadlessRunnerDoes) {
+    const fs::path assets = chainWithAutoplay(dir);
+    const std::vector<std::string> args = {"--assets", assets.string(), "--scene", "Sceene-1",
+                                           "--autoplay"};
+    std::vector<std::string> headless = {BIKEWORKS_BINARY, "--headless"};
+    headless.insert(headless.end(), args.begin(), args.end());
+    headless.insert(headless.end(), {"--trace", (dir / "headless.jsonl").string()});
+    Child runner;
+    start(runner, headless, {}, dir / "headless.out", dir / "headless.err");
+    ASSERT_EQ(runner.exitStatus(60s), 0) << readFile(dir / "headless.err");
+
+    WindowedGame g(*xvfb, dir, dir / "window.jsonl", args, kSelfClosing);
+    ASSERT_TRUE(g.shown) << g.stderrText();
+    ASSERT_EQ(g.game.exitStatus(60s), 0) << g.stderrText();
+    const std::string window = readFile(dir / "window.jsonl");
+    EXPECT_NE(window.find("\"firstFrame\""), std::string::npos);
+    EXPECT_EQ(withoutWindowLines(window), readFile(dir / "headless.jsonl"));
+
+    // The same walk, made to fail on its last line.
+    std::ofstream(assets / "walkthroughs" / "chain.txt", std::ios::app)
+        << "expect scene Sceene-5\n";
+    WindowedGame failing(*xvfb, dir, dir / "failing.jsonl", args, kSelfClosing);
+    EXPECT_EQ(failing.game.exitStatus(60s), 1) << failing.stderrText();
+    EXPECT_NE(failing.stderrText().find("chain.txt:43: "), std::string::npos)
+        << failing.stderrText();
+}
+
+// --stats: the frames of the time asked for after the warm-up, each part's percentiles, then
+// the game quits by itself.
+TEST_F(DesktopWindow, StatsReportTheFramesAndQuit) {
+    WindowedGame g(*xvfb, dir, dir / "trace.jsonl",
+                   {"--assets", kRenderFixture, "--scene", "RenderTest", "--stats", "0.5"},
+                   kSelfClosing);
+    ASSERT_TRUE(g.shown) << g.stderrText();
+    ASSERT_EQ(g.game.exitStatus(30s), 0) << g.stderrText();
+    const std::string report = g.stderrText();
+    EXPECT_NE(report.find(" frames at "), std::string::npos) << report;
+    for (const char* part : {"frame ", "logic ", "draw ", "present ", "warm-up "}) {
+        std::regex line(
+            std::string("\n  ") + part +
+            " *(p50 +[0-9.]+ +p90 +[0-9.]+ +p99 +[0-9.]+ +max +[0-9.]+|[0-9]+ frames, the worst)");
+        EXPECT_TRUE(std::regex_search(report, line)) << part << " in\n" << report;
+    }
+}
+
+// The libraries mapped into a running process whose file names hold one of the words.
+std::vector<std::string> mappedLibraries(pid_t pid, const std::vector<std::string>& words) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::vector<std::string> found;
+    for (std::string line; std::getline(maps, line);) {
+        std::string file = line.substr(line.find_last_of(' ') + 1);
+        std::string name = fs::path(file).filename().string();
+        for (const std::string& w : words)
+            if (name.find(w) != std::string::npos &&
+                std::find(found.begin(), found.end(), file) == found.end())
+                found.push_back(file);
+    }
+    return found;
+}
+
+// Asked for the software renderer, the window draws with it and shows its picture without a GL
+// driver in the process (one costs tens of megabytes), and the picture is still the scene's.
+TEST_F(DesktopWindow, TheSoftwareRendererLoadsNoGlDriver) {
+    WindowedGame g(
+        *xvfb, dir, dir / "trace.jsonl",
+        {"--assets", kRenderFixture, "--scene", "RenderTest", "--no-ads", "--stats", "0.2"},
+        {{"SDL_RENDER_DRIVER", "software"}});
+    ASSERT_TRUE(g.window) << g.stderrText();
+    std::vector<std::string> gl = mappedLibraries(g.game.pid, {"libGL", "_dri", "libEGL"});
+    EXPECT_TRUE(gl.empty()) << "mapped: " << gl.front();
+
+    auto [width, height] = xvfb->sizeOf(*g.window);
+    Image expected = expectedPicture(width, height);
+    double off = 1;
+    waitFor(
+        [&] {
+            off = differingBlocks(xvfb->capture(*g.window), expected);
+            return off < 0.03;
+        },
+        10s);
+    EXPECT_LT(off, 0.03) << "the software renderer's window differs from the scene";
+    ASSERT_EQ(g.game.exitStatus(30s), 0) << g.stderrText();
+    EXPECT_NE(g.stderrText().find(", software, no vsync"), std::string::npos) << g.stderrText();
 }
 
 // M mutes: traced, and the speaker shows at the top middle of the view for 2 s, then the picture

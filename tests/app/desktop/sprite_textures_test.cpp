@@ -26,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 const std::string kSource = BIKEWORKS_SOURCE_DIR;
+const std::string kRenderSprites = kSource + "/tests/fixtures/render/sprites";
 constexpr int kTurns = 24;  // 0 to 345 degrees by 15
 
 // A scene of sprite views, one for each turn plain and one for each turn mirrored and tinted, in
@@ -122,6 +123,28 @@ INSTANTIATE_TEST_SUITE_P(SpriteTextures, EveryCatalogue, testing::ValuesIn(catal
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
+
+// A sprite drawn at size after size (a zoom) keeps only a few screenfuls of textures once the
+// zoom is over, not as many as the renderer will take.
+TEST(SpriteTextures, TexturesKeptAreBoundedByTheView) {
+    TurnGrid grid;
+    ASSERT_EQ(grid.engine.sprites().load(kRenderSprites), "");
+    grid.build();
+    const SpriteInfo* sprite = grid.engine.sprites().find("t_gear");
+    ASSERT_TRUE(sprite);
+    size_t most = 0;
+    for (int px = 100; px <= 400; px += 10) {
+        grid.draw(*sprite, static_cast<float>(px));
+        most = std::max(most, grid.renderer->textures()->bytes());
+    }
+    const size_t view = static_cast<size_t>(grid.renderer->width()) * grid.renderer->height() * 4;
+    const size_t budget = grid.renderer->textures()->budgetBytes();
+    EXPECT_LE(budget, 12 * view);
+    EXPECT_GT(most, budget) << "the zoom should go over the budget";
+    // Back at one size: what the zoom left goes, down to the budget.
+    for (int i = 0; i < 3; ++i) grid.draw(*sprite, 100);
+    EXPECT_LE(grid.renderer->textures()->bytes(), budget);
+}
 
 // librsvg cannot draw a document with no size, at any size: the sprite is the placeholder, and
 // each size is tried once and said so; a failure at one size marks nothing for the others.

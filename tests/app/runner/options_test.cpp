@@ -24,7 +24,8 @@ void PrintTo(const Options& o, std::ostream* os) {
         << o.tracePath << "' screenshots '" << o.screenshotsDir << "' state";
     for (const auto& s : o.state) *os << ' ' << s.field << '=' << s.value;
     *os << " video " << (o.video ? static_cast<int>(*o.video) : -1) << " no-ads " << o.noAds
-        << " version " << o.version << " verbose " << o.verbose << '}';
+        << " stats " << o.statsSeconds << " version " << o.version << " verbose " << o.verbose
+        << '}';
 }
 
 namespace {
@@ -53,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .tracePath = "run.jsonl",
                   .noAds = true}},
         GoodArgs{{"--verbose"}, {.verbose = true}},
+        GoodArgs{{"--autoplay", "--stats", "2.5"}, {.autoplay = true, .statsSeconds = 2.5}},
         GoodArgs{{"--headless", "--verbose"}, {.headless = true, .verbose = true}},
         GoodArgs{{"--headless", "--seed=42", "--fps", "30", "--trace", "-"},
                  {.headless = true, .seed = 42, .seedGiven = true, .fps = 30, .tracePath = "-"}},
@@ -126,6 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--headless", "--video", "maybe"},
                 "--video needs one of ready, not-ready, unsupported, got 'maybe'"},
         BadArgs{{"--script", "walk.txt"}, "--script works only with --headless"},
+        BadArgs{{"--headless", "--stats", "5"},
+                "--stats works only in the window (without --headless)"},
+        BadArgs{{"--stats", "0"}, "--stats needs a number of seconds above 0, got '0'"},
         BadArgs{{"--headless", "--script", "walk.txt", "--autoplay"},
                 "--script and --autoplay cannot be used together"},
         BadArgs{{"--seed", "1", "--seed=2"}, "--seed is given twice"}));
@@ -142,8 +147,8 @@ TEST(Options, UsageNamesEveryOption) {
     std::string usage = usageText();
     for (const char* option :
          {"--headless", "--scene", "--assets", "--script", "--autoplay", "--seconds", "--seed",
-          "--fps", "--trace", "--screenshots", "--state", "--video", "--no-ads", "--verbose",
-          "--help", "--version"})
+          "--fps", "--trace", "--screenshots", "--state", "--video", "--no-ads", "--stats",
+          "--verbose", "--help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
