@@ -9,13 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content_file.h"
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "platform/scene.h"
 
 namespace {
 bw::Engine& engine() {
-    static bw::Engine* e = [] {
-        auto* en = new bw::Engine();
+    static bw::EngineHost* e = [] {
+        auto* en = new bw::EngineHost();
         if (!en->loadContent(BIKEWORKS_SOURCE_DIR "/assets").empty()) __builtin_trap();
         return en;
     }();

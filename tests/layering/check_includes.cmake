@@ -5,7 +5,7 @@
 #    headers with which front ends drive the engine (content loading, scene building, frames).
 # Run as `cmake -DSOURCE_DIR=<src> -P check_includes.cmake`; every breach is listed.
 cmake_minimum_required(VERSION 3.25)
-set(host_headers platform/scene_loader.h platform/scene_library.h
+set(host_headers platform/engine_host.h platform/scene_loader.h platform/scene_library.h
     platform/content_file.h)
 set(breaches)
 

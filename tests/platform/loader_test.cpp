@@ -101,7 +101,7 @@ class LoaderTest : public ::testing::Test {
     World w{"Good"};
     std::string load(const std::string& text, const std::string& file = "Bad.json") {
         auto json = nlohmann::json::parse(text);
-        w.scene->beginLoading();
+        w.engine.beginLoading(*w.scene);
         return buildScene(*w.scene, json, file);
     }
 };
@@ -159,7 +159,7 @@ TEST_F(LoaderTest, FillsEveryKindOfSetting) {
 TEST_F(LoaderTest, HooksRunOnceTheWholeFileIsBuiltAwakeFirstThenEnableInFileOrder) {
     ASSERT_EQ(load(kGoodScene, "Good.json"), "");
     EXPECT_TRUE(journal().empty()) << "no hook runs while the file is read";
-    w.scene->finishLoading();
+    w.engine.finishLoading(*w.scene);
     EXPECT_EQ(journal(), (std::vector<std::string>{"Controller:awake", "Hidden:awake", "Off:awake",
                                                    "Controller:enable"}));
     EXPECT_EQ(w.scene->findAny("Controller")->get<LoaderProbe>()->targetAtAwake, "Wheel");
@@ -292,7 +292,7 @@ TEST_F(LoaderTest, ObjectsNestOnlySoDeep) {
         for (int i = 1; i < depth; ++i) object = {{"name", "n"}, {"children", {object}}};
         return nlohmann::json{{"objects", {object}}};
     };
-    w.scene->beginLoading();
+    w.engine.beginLoading(*w.scene);
     EXPECT_EQ(buildScene(*w.scene, nested(32), "Deep.json"), "");
     std::string error = buildScene(w.engine.newScene("Deeper"), nested(33), "Deeper.json");
     EXPECT_EQ(error.rfind("Deeper.json: objects[0] (n).children[0] (n).children[0]", 0), 0u)
@@ -348,12 +348,12 @@ TEST_F(ContentFolder, AMissingSceneFileIsNamed) {
 }
 
 TEST_F(ContentFolder, LoadingTheContentChecksEverySceneOfTheBuild) {
-    Engine good;
+    EngineHost good;
     EXPECT_EQ(good.loadContent(dir.string()), "");
     write(
         "scenes/Two.json",
         R"({"objects": [{"name": "Next", "components": [{"type": "SpriteView", "sprite": "bxo"}]}]})");
-    Engine bad;
+    EngineHost bad;
     EXPECT_EQ(bad.loadContent(dir.string()),
               "Two.json: objects[0] (Next).components[0] (SpriteView).sprite: sprite 'bxo' is not "
               "in the catalogue");
@@ -361,21 +361,21 @@ TEST_F(ContentFolder, LoadingTheContentChecksEverySceneOfTheBuild) {
 
 // The parental gate is on unless the build turns it off, with a flag and nothing else.
 TEST_F(ContentFolder, TheParentalGateIsOnUnlessTheBuildTurnsItOff) {
-    Engine byDefault;
+    EngineHost byDefault;
     ASSERT_EQ(byDefault.loadContent(dir.string()), "");
     EXPECT_TRUE(byDefault.build().parentalGate);
     write("build.json", R"({"scenes": ["One", "Two"], "parentalGate": false})");
-    Engine off;
+    EngineHost off;
     ASSERT_EQ(off.loadContent(dir.string()), "");
     EXPECT_FALSE(off.build().parentalGate);
     write("build.json", R"({"scenes": ["One", "Two"], "parentalGate": 0})");
-    Engine wrong;
+    EngineHost wrong;
     EXPECT_EQ(wrong.loadContent(dir.string()),
               (dir / "build.json").string() + ": parentalGate: expected true or false");
 }
 
 TEST_F(ContentFolder, ASceneOfTheBuildIsBuiltFromTheFileCheckedAtStartUp) {
-    Engine e;
+    EngineHost e;
     ASSERT_EQ(e.loadContent(dir.string()), "");
     // A file spoilt after the check cannot surface in the middle of play.
     write("scenes/Two.json", "{ not json");
@@ -384,7 +384,7 @@ TEST_F(ContentFolder, ASceneOfTheBuildIsBuiltFromTheFileCheckedAtStartUp) {
 }
 
 TEST_F(ContentFolder, ARequestedSceneLoadsAtTheStartOfTheNextFrame) {
-    Engine e;
+    EngineHost e;
     ASSERT_EQ(e.loadContent(dir.string()), "");
     ASSERT_EQ(e.loadSceneNow("One"), "");
     e.frame();
@@ -396,7 +396,7 @@ TEST_F(ContentFolder, ARequestedSceneLoadsAtTheStartOfTheNextFrame) {
 }
 
 TEST_F(ContentFolder, ASceneTheBuildLacksWritesOneErrorLineAndKeepsTheCurrentScene) {
-    Engine e;
+    EngineHost e;
     std::vector<std::string> errors;
     e.trace().addListener([&](const nlohmann::json& ev) {
         if (ev["ev"] == "error") errors.push_back(ev["text"]);
@@ -411,7 +411,7 @@ TEST_F(ContentFolder, ASceneTheBuildLacksWritesOneErrorLineAndKeepsTheCurrentSce
 }
 
 TEST_F(ContentFolder, ABadSceneFileLoadedNowKeepsTheCurrentScene) {
-    Engine e;
+    EngineHost e;
     ASSERT_EQ(e.loadContent(dir.string()), "");
     ASSERT_EQ(e.loadSceneNow("One"), "");
     std::string error = e.loadSceneFromJson(

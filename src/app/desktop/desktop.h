@@ -9,6 +9,7 @@
 
 namespace bw {
 class Engine;
+class EngineHost;
 }
 
 namespace bw::desktop {
@@ -27,7 +28,7 @@ struct DesktopOptions {
 
 // Opens the window and runs the game until it quits. The caller has loaded the content and the
 // first scene. Returns the process exit status.
-int runDesktop(Engine& engine, const DesktopOptions& options);
+int runDesktop(EngineHost& engine, const DesktopOptions& options);
 
 class SceneRenderer;
 class SpriteTextures;

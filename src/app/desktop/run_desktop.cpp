@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "audio/mixer.h"
 #include "audio/sound_bank.h"
 #include "view/ad_control.h"
@@ -20,7 +22,7 @@
 #include "audio/mixer_audio_out.h"
 #include "desktop/scene_renderer.h"
 #include "desktop/sound_device.h"
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 
 namespace bw::desktop {
 
@@ -67,7 +69,7 @@ double percentile(std::vector<double> v, double p) {
 
 }  // namespace
 
-int runDesktop(Engine& engine, const DesktopOptions& options) {
+int runDesktop(EngineHost& engine, const DesktopOptions& options) {
     if (engine.quitRequested()) return 0;
     // Every clip was read at launch; one that still cannot be synthesised stops the game too.
     audio::SoundBank bank;
