@@ -52,6 +52,7 @@ class LoaderProbe : public Component {
         journal().push_back(object().name() + ":awake");
     }
     void onEnable() override { journal().push_back(object().name() + ":enable"); }
+    void Ping() {}
 };
 
 BW_REGISTER_COMPONENT(LoaderProbe, "LoaderProbe")
@@ -75,6 +76,7 @@ void LoaderProbe::describe(TypeBuilder<LoaderProbe>& t) {
                {"xMax", &Wall::xMax},
                {"yMin", &Wall::yMin},
                {"yMax", &Wall::yMax}}});
+    t.op<&LoaderProbe::Ping>("Ping");
 }
 
 const char* kGoodScene = R"({
@@ -165,6 +167,18 @@ TEST_F(LoaderTest, HooksRunOnceTheWholeFileIsBuiltAwakeFirstThenEnableInFileOrde
     EXPECT_EQ(w.scene->findAny("Controller")->get<LoaderProbe>()->targetAtAwake, "Wheel");
 }
 
+// An operation a scene file names is looked for on every component of its target, wherever the
+// target sits in the file; with no target there is nothing to look on.
+TEST_F(LoaderTest, AnOperationNamedInTheFileIsFoundOnAnyComponentOfItsTarget) {
+    EXPECT_EQ(load(R"({"objects": [
+      {"name": "A", "components": [{"type": "UiButton", "target": "B", "onClick": "Ping"},
+                                   {"type": "TapButton", "targetObject": "B", "TouchUp": "Ping"}]},
+      {"name": "Untargeted", "components": [{"type": "UiButton", "onClick": "Ping"}]},
+      {"name": "P", "children": [{"name": "B", "components": [{"type": "SpriteView"},
+                                                             {"type": "LoaderProbe"}]}]}]})"),
+              "");
+}
+
 struct BadFile {
     const char* name;
     const char* json;
@@ -248,6 +262,17 @@ const BadFile kBadFiles[] = {
     {"reference_given_a_number",
      R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "target": 3}]}]})",
      "objects[0] (A).components[0] (LoaderProbe).target: expected a string, got a number"},
+    {"button_operation_misspelt",
+     R"({"objects": [{"name": "A", "components": [{"type": "UiButton", "target": "B", "onClick": "Pnig"}]},
+                     {"name": "B", "components": [{"type": "LoaderProbe"}]}]})",
+     "objects[0] (A).components[0] (UiButton).onClick: no component of 'B' has an operation "
+     "'Pnig'"},
+    {"tap_button_operation_on_a_target_without_it",
+     R"({"objects": [{"name": "A", "components": [{"type": "TapButton", "targetObject": "B",
+                      "TouchDown": "Ping", "TouchUp": "Ping"}]},
+                     {"name": "B", "components": [{"type": "SpriteView"}]}]})",
+     "objects[0] (A).components[0] (TapButton).TouchDown: no component of 'B' has an operation "
+     "'Ping'"},
     {"enabled_given_a_string",
      R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "enabled": "no"}]}]})",
      "objects[0] (A).components[0] (LoaderProbe).enabled: expected true or false"},
@@ -357,6 +382,17 @@ TEST_F(ContentFolder, LoadingTheContentChecksEverySceneOfTheBuild) {
     EXPECT_EQ(bad.loadContent(dir.string()),
               "Two.json: objects[0] (Next).components[0] (SpriteView).sprite: sprite 'bxo' is not "
               "in the catalogue");
+}
+
+// A slip in an operation's name stops the game at launch, not when a child taps the button.
+TEST_F(ContentFolder, AMisspeltOperationIsRefusedAtLaunch) {
+    write("scenes/Two.json", R"({"objects": [
+      {"name": "Next", "components": [{"type": "UiButton", "target": "Title", "onClick": "Go"}]},
+      {"name": "Title", "components": [{"type": "SpriteView", "sprite": "box"}]}]})");
+    EngineHost e;
+    EXPECT_EQ(e.loadContent(dir.string()),
+              "Two.json: objects[0] (Next).components[0] (UiButton).onClick: no component of "
+              "'Title' has an operation 'Go'");
 }
 
 // The parental gate is on unless the build turns it off, with a flag and nothing else.
