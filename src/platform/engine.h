@@ -13,6 +13,7 @@
 #include "platform/app_services.h"
 #include "platform/audio_out.h"
 #include "platform/build_settings.h"
+#include "platform/idle_hints.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/operation.h"
@@ -65,6 +66,7 @@ class Engine {
     uint64_t seed() const { return seed_; }
     Physics& physics() { return physics_; }
     PointerEvents& pointer() { return pointer_; }
+    const IdleHints& hints() const { return hints_; }
     AppServices& app() { return *app_; }
     AdNetwork& ads() { return ads_; }
     VideoAds& video() { return video_; }
@@ -88,6 +90,7 @@ class Engine {
     std::map<std::string, Random, std::less<>> streams_;
     Physics physics_;
     PointerEvents pointer_;
+    IdleHints hints_;
     std::unique_ptr<AppServices> app_;
     AdNetwork ads_;
     VideoAds video_;

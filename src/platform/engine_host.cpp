@@ -123,6 +123,7 @@ void EngineHost::frame() {
     s.routines().resumeDue();
     s.tweens().step(step_);
     s.endOfFrame();
+    hints_.afterFrame(*this);
 }
 
 }  // namespace bw

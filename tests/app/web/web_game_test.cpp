@@ -111,5 +111,24 @@ TEST(WebGame, TheLaunchChecksTheContentAndTracesItsFolderFirst) {
     EXPECT_EQ(line["from"], "packed with the page");
 }
 
+TEST(WebGame, ThePagesMuteShowsTheSpeakerOverTheGameAndIsTraced) {
+    Hooks hooks;
+    WebGame game(pageOptions({{"trace", ""}, {"scene", "Sceene-1"}}, kChain), hooks);
+    ASSERT_EQ(game.start(kChain, false), "");
+    ASSERT_TRUE(game.tick(1.0 / 60));
+    game.takeTrace();
+    const size_t plain = game.draw().size();
+    game.setMuted(true);
+    EXPECT_TRUE(game.muted());
+    EXPECT_GT(game.draw().size(), plain) << "one quad more: the speaker";
+    std::istringstream lines(game.takeTrace());
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    auto e = nlohmann::json::parse(line);
+    EXPECT_EQ(e["ev"], "app");
+    EXPECT_EQ(e["call"], "mute");
+    EXPECT_EQ(e["value"], true);
+}
+
 }  // namespace
 }  // namespace bw::web
