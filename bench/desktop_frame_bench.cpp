@@ -12,13 +12,13 @@
 #include <nlohmann/json.hpp>
 
 #include "desktop/desktop.h"
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 
 namespace {
 
 void frameTime(benchmark::State& state, const std::string& assets, const std::string& scene,
                bool ads) {
-    bw::Engine engine;
+    bw::EngineHost engine;
     if (auto e = engine.loadContent(assets); !e.empty()) {
         state.SkipWithError(e.c_str());
         return;

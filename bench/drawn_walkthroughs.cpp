@@ -18,7 +18,7 @@
 #include "desktop/desktop.h"
 #include "desktop/sprite_textures.h"
 #include "percentile.h"
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "runner/runner.h"
 #include "runner/script.h"
 
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", script.error.c_str());
             return 2;
         }
-        bw::Engine engine;
+        bw::EngineHost engine;
         if (auto e = engine.loadContent(assets); !e.empty()) {
             std::fprintf(stderr, "%s\n", e.c_str());
             return 2;

@@ -5,7 +5,7 @@
 
 #include "platform/box_collider.h"
 #include "platform/camera.h"
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "platform/rigid_body.h"
 #include "platform/scene.h"
 #include "platform/sprite_view.h"
@@ -16,7 +16,7 @@ namespace {
 
 using namespace bw;
 
-void buildScene(Engine& e, int objects, int tweens) {
+void buildScene(EngineHost& e, int objects, int tweens) {
     e.sprites().add({"box", "", {1, 1}, {0.5f, 0.5f}});
     Scene& s = e.newScene("Bench");
     GameObject* rig = s.create("CameraRig");
@@ -32,7 +32,7 @@ void buildScene(Engine& e, int objects, int tweens) {
         o->add<SpriteView>()->sprite = "box";
         o->add<BoxCollider>()->fitToSprite();
     }
-    s.finishLoading();
+    e.finishLoading(s);
     e.frame();
     int made = 0;
     for (GameObject* o : s.ordered()) {
@@ -64,7 +64,7 @@ void buildScene(Engine& e, int objects, int tweens) {
 }
 
 void BM_FrameWith1000ObjectsAnd1000Tweens(benchmark::State& state) {
-    Engine e;
+    EngineHost e;
     buildScene(e, 1000, 1000);
     for (auto _ : state) e.frame();
     state.counters["tweens"] = static_cast<double>(e.scene()->tweens().count());
@@ -75,7 +75,7 @@ BENCHMARK(BM_FrameWith1000ObjectsAnd1000Tweens)->Unit(benchmark::kMillisecond)->
 // The same with physics at work, as in the tool collecting stage: a trigger box and 50 falling
 // items (each with a body and a collider) among the 1,000 objects.
 void BM_FrameWith1000ObjectsAnd1000TweensAnd50Bodies(benchmark::State& state) {
-    Engine e;
+    EngineHost e;
     buildScene(e, 1000, 1000);
     Scene& s = *e.scene();
     GameObject* box = s.create("ToolBox");
@@ -97,7 +97,7 @@ BENCHMARK(BM_FrameWith1000ObjectsAnd1000TweensAnd50Bodies)
 
 // The same scene without tweens, to see the frame's own cost.
 void BM_FrameWith1000ObjectsNoTweens(benchmark::State& state) {
-    Engine e;
+    EngineHost e;
     buildScene(e, 1000, 0);
     for (auto _ : state) e.frame();
 }

@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/box_collider.h"
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "platform/scene.h"
 #include "platform/sprite_view.h"
 
@@ -29,7 +29,7 @@ void BenchTarget::describe(TypeBuilder<BenchTarget>& t) {
 }
 
 struct Setup {
-    Engine e;
+    EngineHost e;
     GameObject* target = nullptr;
     BenchTarget* component = nullptr;
     Setup() {
@@ -38,7 +38,7 @@ struct Setup {
         target->add<SpriteView>();
         target->add<BoxCollider>();
         component = target->add<BenchTarget>();
-        s.finishLoading();
+        e.finishLoading(s);
         e.frame();
     }
 };

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "platform/scene.h"
 
 namespace {
@@ -53,7 +53,7 @@ std::string sceneText(int objects) {
 }
 
 void BM_LoadSceneFileOf500Objects(benchmark::State& state) {
-    Engine e;
+    EngineHost e;
     e.sprites().add({"box", "", {1, 1}, {0.5f, 0.5f}});
     e.sounds().add("pop");
     const std::string text = sceneText(500);
@@ -78,7 +78,7 @@ void BM_ParseSceneTextOf500Objects(benchmark::State& state) {
 BENCHMARK(BM_ParseSceneTextOf500Objects)->Unit(benchmark::kMillisecond);
 
 void BM_BuildSceneOf500Objects(benchmark::State& state) {
-    Engine e;
+    EngineHost e;
     e.sprites().add({"box", "", {1, 1}, {0.5f, 0.5f}});
     e.sounds().add("pop");
     const auto file = nlohmann::json::parse(sceneText(500));
@@ -112,7 +112,7 @@ void BM_LoadCheckedSceneOf500ObjectsByName(benchmark::State& state) {
         << "<svg xmlns='http://www.w3.org/2000/svg'/>";
     std::ofstream(dir / "sounds" / "bench.json") << R"({"clips": {"pop": {}}})";
     std::ofstream(dir / "scenes" / "Sceene-1.json") << sceneText(500);
-    Engine e;
+    EngineHost e;
     if (auto error = e.loadContent(dir.string()); !error.empty()) {
         state.SkipWithError(error.c_str());
     } else {

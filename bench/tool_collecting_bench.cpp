@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "core/game_manager.h"
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "platform/scene.h"
 #include "stages/tool_collecting/tool_collecting.h"
 
@@ -20,7 +20,7 @@ namespace {
 constexpr int kFramesPerMinute = 60 * 60;
 
 struct Visit {
-    bw::Engine engine;
+    bw::EngineHost engine;
     bw::Scene* scene = nullptr;
 
     Visit() {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "platform/scene.h"
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -20,7 +20,7 @@ constexpr int kTweens = 1000;
 constexpr float kSeconds = 60;  // one round; tweeny keeps durations in 16-bit milliseconds
 
 struct Objects {
-    Engine e;
+    EngineHost e;
     std::vector<GameObject*> list;
     Objects() {
         Scene& s = e.newScene("Bench");
@@ -29,7 +29,7 @@ struct Objects {
             list.back()->setLocalPosition(
                 {static_cast<float>(i % 40) * 0.1f, static_cast<float>(i / 40) * 0.1f, 0});
         }
-        s.finishLoading();
+        e.finishLoading(s);
     }
 };
 

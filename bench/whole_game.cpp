@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "percentile.h"
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "platform/scene.h"
 #include "runner/runner.h"
 #include "runner/script.h"
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    bw::Engine engine;
+    bw::EngineHost engine;
     auto launch0 = std::chrono::steady_clock::now();
     if (auto e = engine.loadContent(assets); !e.empty()) {
         std::fprintf(stderr, "%s\n", e.c_str());

@@ -57,7 +57,7 @@ void AdsManager::describe(TypeBuilder<AdsManager>& t) {
 
 // The per-build settings come from build.json, the one source of them (checked at launch).
 void AdsManager::awake() {
-    if (auto e = applySettings(this, staticType(), engine().build().ads); !e.empty())
+    if (auto e = applySettings(this, staticType(), engine().build().ads()); !e.empty())
         engine().log().error("build.json: ads." + e);
 }
 

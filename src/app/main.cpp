@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "runner/assets_folder.h"
 #include "runner/launch.h"
 #include "runner/options.h"
@@ -32,7 +32,7 @@ bw::runner::AssetsChoice assetsFolder(const bw::runner::Options& o) {
     return bw::runner::findAssets(places);
 }
 
-int runHeadless(bw::Engine& engine, const bw::runner::Options& o, const std::string& scriptPath,
+int runHeadless(bw::EngineHost& engine, const bw::runner::Options& o, const std::string& scriptPath,
                 const std::vector<bw::runner::Command>& commands) {
     bw::runner::Runner runner(engine);
     runner.setTimeLimit(o.seconds);
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    bw::Engine engine({1.0 / o.fps, o.seed});
+    bw::EngineHost engine({1.0 / o.fps, o.seed});
     // The desktop prints its errors; the runner reports through its exit status and messages.
     if (o.verbose)
         engine.log().setEcho(bw::LogEcho::All);

@@ -1,5 +1,7 @@
 #include "core/parental_gate.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/scene.h"

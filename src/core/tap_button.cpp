@@ -19,8 +19,8 @@ void TapButton::describe(TypeBuilder<TapButton>& t) {
     t.sound("buttonUpSound", &TapButton::buttonUpSound);
     t.sound("buttonPressedSound", &TapButton::buttonPressedSound);
     t.object("targetObject", &TapButton::targetObject);
-    t.field("TouchDown", &TapButton::TouchDown);
-    t.field("TouchUp", &TapButton::TouchUp);
+    t.operation("TouchDown", &TapButton::TouchDown, &TapButton::targetObject);
+    t.operation("TouchUp", &TapButton::TouchUp, &TapButton::targetObject);
     t.field("targetScale", &TapButton::targetScale);
     t.field("scaleTime", &TapButton::scaleTime);
     t.field("pressedWaitTime", &TapButton::pressedWaitTime);

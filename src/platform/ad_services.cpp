@@ -1,5 +1,7 @@
 #include "platform/ad_services.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/log.h"
 #include "platform/trace.h"
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/sprite_view.h"

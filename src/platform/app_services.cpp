@@ -1,5 +1,7 @@
 #include "platform/app_services.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/trace.h"
 
 namespace bw {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/component.h"
 #include "platform/content_file.h"
 #include "platform/type_info.h"
@@ -23,6 +25,11 @@ bool isSceneName(const std::string& name) {
 }
 
 }  // namespace
+
+const nlohmann::json& BuildSettings::ads() const {
+    static const nlohmann::json none = nlohmann::json::object();
+    return ads_ ? *ads_ : none;
+}
 
 bool BuildSettings::hasScene(const std::string& name) const {
     return std::find(scenes.begin(), scenes.end(), name) != scenes.end();
@@ -59,7 +66,7 @@ std::string BuildSettings::load(const std::string& path) {
         auto probe = type->make();
         if (auto e = applySettings(probe.get(), *type, j["ads"]); !e.empty())
             return path + ": ads." + e;
-        ads = j["ads"];
+        ads_ = std::make_shared<const nlohmann::json>(j["ads"]);
     }
     if (j.contains("video")) {
         const auto& v = j["video"];

@@ -1,16 +1,16 @@
 #pragma once
 // assets/build.json: the build's scene list and its per-build settings (ads, store, video, the
 // parental gate before links out of the game, and the idle hints).
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace bw {
 
 struct BuildSettings {
     std::vector<std::string> scenes;  // the first one is loaded at launch
-    nlohmann::json ads = nlohmann::json::object();
     bool videoSupported = true;
     bool videoReady = true;
     double adLoadSeconds = 0.5;
@@ -20,6 +20,11 @@ struct BuildSettings {
     bool hasScene(const std::string& name) const;
     // Returns an error text, or empty.
     std::string load(const std::string& path);
+    // The ads component's settings block; an empty object when build.json has none.
+    const nlohmann::json& ads() const;
+
+  private:
+    std::shared_ptr<const nlohmann::json> ads_;  // held apart so this header needs no JSON
 };
 
 }  // namespace bw

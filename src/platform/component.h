@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <string_view>
 
+#include "platform/assert.h"
 #include "platform/handle.h"
 #include "platform/type_info.h"
 
@@ -28,7 +29,10 @@ public:
     const TypeInfo& typeInfo() const { return typeInfo_ ? *typeInfo_ : type(); }
     std::string_view typeName() const { return type().name; }
 
-    GameObject& object() const { return *object_; }
+    GameObject& object() const {
+        BW_ASSERT(object_, "component used before it is attached to an object");
+        return *object_;
+    }
     Engine& engine() const;
     ObjectRef objectRef() const;
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/assert.h"
+
 namespace bw {
 
 class GameObject;
@@ -77,7 +79,11 @@ public:
     explicit ObjectRef(SlotTable<GameObject>::Id id) : id_(id) {}
     ObjectRef(const GameObject* object);  // NOLINT: a pointer converts to its handle
     GameObject* get() const { return objectTable().get(id_); }
-    GameObject* operator->() const { return get(); }
+    GameObject* operator->() const {
+        GameObject* o = get();
+        BW_ASSERT(o, "an object reached through a handle is gone (test the handle first)");
+        return o;
+    }
     explicit operator bool() const { return get() != nullptr; }
     bool isNull() const { return id_.generation == 0; }
     friend bool operator==(ObjectRef a, ObjectRef b) { return a.id_ == b.id_; }
@@ -93,7 +99,11 @@ public:
     Ref() = default;
     Ref(T* c);  // NOLINT: a pointer converts to its handle
     T* get() const { return static_cast<T*>(componentTable().get(id_)); }
-    T* operator->() const { return get(); }
+    T* operator->() const {
+        T* c = get();
+        BW_ASSERT(c, "a component reached through a handle is gone (test the handle first)");
+        return c;
+    }
     explicit operator bool() const { return get() != nullptr; }
     friend bool operator==(const Ref& a, const Ref& b) { return a.id_ == b.id_; }
     SlotTable<Component>::Id id() const { return id_; }

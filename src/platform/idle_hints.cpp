@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/box_collider.h"
 #include "platform/camera.h"
 #include "platform/engine.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/trig.h"

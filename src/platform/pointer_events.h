@@ -12,12 +12,13 @@ class BoxCollider;
 
 class PointerEvents {
 public:
-    void dispatch(Engine& engine);
-    void reset();
     // The object the current press went down on (empty when none).
     ObjectRef pressed() const { return object_; }
 
 private:
+    friend class EngineHost;  // runs it each frame and clears it with the scene
+    void dispatch(Engine& engine);
+    void reset();
     bool pressLive() const;
     Ref<BoxCollider> collider_;
     ObjectRef object_;

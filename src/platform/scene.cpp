@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/rigid_body.h"

@@ -15,7 +15,7 @@ namespace bw {
 class Camera;
 
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -54,6 +54,17 @@ public:
     TweenService& tweens() { return tweens_; }
     RoutineScheduler& routines() { return routines_; }
 
+    // Physical bodies attached and not removed; physics has nothing to do without one.
+    int bodyCount() const { return bodies_; }
+    int64_t frame() const;
+
+  private:
+    // The engine's own: the host builds scenes and runs the frame's phases, objects and
+    // components report what happens to them.
+    friend class EngineHost;
+    friend class GameObject;
+    friend class Component;
+
     // Frame phases.
     void runStarts(int64_t frame);
     void runUpdates();
@@ -68,16 +79,12 @@ public:
     void attachRoot(GameObject* o);
     void detachRoot(GameObject* o);
     void hierarchyChanged() { orderDirty_ = true; }
-    // Physical bodies attached and not removed; physics has nothing to do without one.
     void countBody(int change) { bodies_ += change; }
-    int bodyCount() const { return bodies_; }
     // While a scene file is built no hook runs; finishing runs the awake hooks, then the enable
     // hooks, in file order.
     void beginLoading() { loading_ = true; }
     void finishLoading();
-    int64_t frame() const;
 
-private:
     void enableHooks(Component& c);
     void disableHooks(Component& c);
     void markEligible(Component& c);

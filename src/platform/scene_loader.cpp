@@ -52,7 +52,10 @@ public:
         return "sound clip '" + name + "' is not in the sound bank";
     }
     void referObject(const std::string& name, std::function<std::string(GameObject*)> fill) override {
-        refs_.push_back({name, path_ ? path_->str() : std::string(), std::move(fill)});
+        refs_.push_back({name, here(), std::move(fill)});
+    }
+    void checkWhenBuilt(std::function<std::string()> check) override {
+        checks_.push_back({here(), std::move(check)});
     }
 
     std::string fail(const std::string& path, const std::string& what) const {
@@ -173,6 +176,8 @@ public:
                                         " objects; a reference needs a unique name");
             if (auto e = r.fill(it->second.front()); !e.empty()) return fail(r.path, e);
         }
+        for (auto& c : checks_)
+            if (auto e = c.check(); !e.empty()) return fail(c.path, e);
         return {};
     }
 
@@ -182,10 +187,16 @@ private:
         std::string path;
         std::function<std::string(GameObject*)> fill;
     };
+    struct Check {
+        std::string path;
+        std::function<std::string()> check;
+    };
+    std::string here() const { return path_ ? path_->str() : std::string(); }
     Scene& scene_;
     std::string_view file_;
     const Path* path_ = nullptr;  // the setting being read, for references
     std::vector<Reference> refs_;
+    std::vector<Check> checks_;
     std::map<std::string, std::vector<GameObject*>, std::less<>> names_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/sound_source.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine.h"
 #include "platform/game_object.h"
 

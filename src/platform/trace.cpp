@@ -3,7 +3,13 @@
 #include <cmath>
 #include <ostream>
 
+#include <nlohmann/json.hpp>
+
 namespace bw {
+
+void Trace::event(std::string_view kind) {
+    event(kind, nlohmann::json::object());
+}
 
 void Trace::event(std::string_view kind, nlohmann::json fields) {
     if (!wanted()) return;

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace bw {
 
 class Trace {
-public:
+  public:
     using Listener = std::function<void(const nlohmann::json&)>;
 
     // Where the lines go; none by default. Each line is flushed as it is written, so a trace
@@ -26,10 +26,13 @@ public:
         frame_ = frame;
         time_ = time;
     }
-    // Adds ev, t and frame to the fields and writes the line.
-    void event(std::string_view kind, nlohmann::json fields = nlohmann::json::object());
+    // Adds ev, t and frame to the fields and writes the line. The fields are a JSON object, so
+    // code that writes events includes <nlohmann/json.hpp>; the rest of the engine's readers
+    // do not pay for it.
+    void event(std::string_view kind, nlohmann::json fields);
+    void event(std::string_view kind);
 
-private:
+  private:
     std::ostream* out_ = nullptr;
     std::vector<Listener> listeners_;
     int64_t frame_ = 0;

@@ -57,6 +57,7 @@ class NoReferences : public SettingContext {
     std::string checkSprite(const std::string&) override { return "names no sprites here"; }
     std::string checkSound(const std::string&) override { return "names no sounds here"; }
     void referObject(const std::string&, std::function<std::string(GameObject*)>) override {}
+    void checkWhenBuilt(std::function<std::string()>) override {}
 };
 }  // namespace
 
@@ -195,6 +196,14 @@ std::string fillCamera(Ref<Camera>& out, GameObject* object) {
     if (!c) return "'" + (object ? object->name() : std::string("?")) + "' has no Camera";
     out = Ref<Camera>(c);
     return {};
+}
+
+std::string checkOperation(const ObjectRef& target, const std::string& op) {
+    const GameObject* o = target.get();
+    if (!o) return {};
+    for (const auto& c : o->components())
+        if (c->typeInfo().operation(op)) return {};
+    return "no component of '" + o->name() + "' has an operation '" + op + "'";
 }
 
 }  // namespace settings

@@ -29,6 +29,9 @@ public:
     virtual std::string checkSound(const std::string& name) = 0;
     // The reference is filled once every object of the file exists.
     virtual void referObject(const std::string& name, std::function<std::string(GameObject*)> fill) = 0;
+    // Runs once every reference is filled and every object of the file has its components:
+    // for checks that need the object another setting names. Returns an error text, or empty.
+    virtual void checkWhenBuilt(std::function<std::string()> check) = 0;
 };
 
 using Json = nlohmann::json;
@@ -70,6 +73,8 @@ std::string readEnum(int& out, const Json& v, const std::vector<std::pair<std::s
 std::string readRecordFloat(float& out, const Json& record, const std::string& key);
 std::string unknownKeys(const Json& record, const std::vector<std::string>& known);
 std::string fillCamera(Ref<Camera>& out, GameObject* object);
+// Empty when some component of the target has the operation, or when there is no target.
+std::string checkOperation(const ObjectRef& target, const std::string& op);
 }  // namespace settings
 
 // Collects a class's fields and operations in its describe function.
@@ -135,6 +140,21 @@ public:
                                     });
                                     return std::string{};
                                 }});
+    }
+    // A setting that names an operation invoked on the object that `target` refers to. A scene
+    // file whose name no component of that object has is refused with the setting's path;
+    // names set at run time are checked when invoked.
+    void operation(std::string name, std::string C::*member, ObjectRef C::*target) {
+        info_.fields.push_back(
+            {std::move(name), [member, target](void* t, const Json& v, SettingContext& ctx) {
+                 C* self = static_cast<C*>(t);
+                 if (auto e = settings::read(self->*member, v); !e.empty()) return e;
+                 if ((self->*member).empty()) return std::string{};
+                 ctx.checkWhenBuilt([self, member, target] {
+                     return settings::checkOperation(self->*target, self->*member);
+                 });
+                 return std::string{};
+             }});
     }
     template <class E>
     void enumeration(std::string name, E C::*member, std::vector<std::pair<std::string, int>> names) {

@@ -10,7 +10,7 @@ BW_REGISTER_COMPONENT(UiButton, "UiButton")
 
 void UiButton::describe(TypeBuilder<UiButton>& t) {
     t.object("target", &UiButton::target);
-    t.field("onClick", &UiButton::onClick);
+    t.operation("onClick", &UiButton::onClick, &UiButton::target);
 }
 
 void UiButton::awake() { ensureBoxCollider(object()); }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/sound_source.h"
 #include "support/engine_fixture.h"
 

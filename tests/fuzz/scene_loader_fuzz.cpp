@@ -9,13 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content_file.h"
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "platform/scene.h"
 
 namespace {
-bw::Engine& engine() {
-    static bw::Engine* e = [] {
-        auto* en = new bw::Engine();
+bw::EngineHost& engine() {
+    static bw::EngineHost* e = [] {
+        auto* en = new bw::EngineHost();
         if (!en->loadContent(BIKEWORKS_SOURCE_DIR "/assets").empty()) __builtin_trap();
         return en;
     }();
@@ -29,7 +29,7 @@ void mustNameTheFile(const std::string& error) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    bw::Engine& e = engine();
+    bw::EngineHost& e = engine();
     nlohmann::json json;
     std::string error = bw::parseJson(text, "fuzz.json", json);
     mustNameTheFile(error);

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/box_collider.h"
 #include "platform/camera.h"
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "support/scene_list.h"
@@ -41,7 +43,7 @@ class Monkey : public testing::TestWithParam<MonkeyCase> {};
 
 TEST_P(Monkey, PlaysForAWhileWithoutCrashOrUnexpectedErrors) {
     const MonkeyCase c = GetParam();
-    Engine engine({1.0 / 60.0, c.seed});
+    EngineHost engine({1.0 / 60.0, c.seed});
     std::vector<std::string> errors;
     int sends = 0;
     engine.trace().addListener([&](const nlohmann::json& e) {

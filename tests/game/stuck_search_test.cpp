@@ -27,7 +27,7 @@
 #include "game/stuck_search/hand.h"
 #include "game/stuck_search/prefix.h"
 #include "game/stuck_search/sight.h"
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "platform/random.h"
 #include "support/run_binary.h"
 #include "support/scene_list.h"
@@ -86,10 +86,10 @@ struct Probe {
     double gameSeconds = 0;
 };
 
-Probe probe(const Engine& content, const std::string& scene, uint64_t seed) {
+Probe probe(const EngineHost& content, const std::string& scene, uint64_t seed) {
     Probe p;
     p.seed = seed;
-    Engine engine({1.0 / 60.0, seed});
+    EngineHost engine({1.0 / 60.0, seed});
     engine.useContentOf(content);
     engine.requestScene(scene);
     stuck::Hand hand(engine);
@@ -201,7 +201,7 @@ TEST_P(StuckSearch, EveryStartCanBePlayedToTheNextScene) {
     const uint64_t seeds = setting("BIKEWORKS_STUCK_SEEDS", kSeeds);
     const bool keep = std::getenv("BIKEWORKS_STUCK_KEEP") != nullptr;
     const FreshProcess& fresh = FreshProcess::state();
-    Engine content;
+    EngineHost content;
     ASSERT_EQ(content.loadContent(BIKEWORKS_SOURCE_DIR "/assets"), "");
 
     auto wall0 = std::chrono::steady_clock::now();

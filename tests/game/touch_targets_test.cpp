@@ -22,7 +22,7 @@
 #include "core/tap_button.h"
 #include "platform/box_collider.h"
 #include "platform/camera.h"
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/ui_button.h"
@@ -183,7 +183,7 @@ TEST_P(TouchTargets, AreAtLeastOneUnitAndApartFromEachOther) {
     auto script = runner::parseScript(text.str(), walk.file);
     ASSERT_TRUE(script.ok()) << script.error;
 
-    Engine engine({1.0 / 60.0, 1});
+    EngineHost engine({1.0 / 60.0, 1});
     ASSERT_EQ(engine.loadContent(kAssets), "");
     engine.requestScene(walk.scene);
     runner::Runner runner(engine);

@@ -89,8 +89,8 @@ TEST(FrameOrder, RemovalsAskedForDuringTheFrameTakeEffectAtItsEnd) {
 }
 
 TEST(Clocks, GameAndRealTimeAreTheFrameCountTimesTheStep) {
-    Engine e;
-    e.newScene("T").finishLoading();
+    EngineHost e;
+    e.finishLoading(e.newScene("T"));
     for (int i = 0; i < 6000; ++i) e.frame();
     EXPECT_EQ(e.time(), 6000 * (1.0 / 60.0)) << "never summed step by step";
     EXPECT_EQ(e.realTime(), e.time());
@@ -98,15 +98,15 @@ TEST(Clocks, GameAndRealTimeAreTheFrameCountTimesTheStep) {
 }
 
 TEST(Clocks, TheStepCanBeSet) {
-    Engine e({.step = 0.02});
-    e.newScene("T").finishLoading();
+    EngineHost e({.step = 0.02});
+    e.finishLoading(e.newScene("T"));
     for (int i = 0; i < 50; ++i) e.frame();
     EXPECT_DOUBLE_EQ(e.time(), 1.0);
     EXPECT_DOUBLE_EQ(e.deltaTime(), 0.02);
 }
 
 TEST(Clocks, TheRunningEngineIsCurrent) {
-    Engine e;
+    EngineHost e;
     EXPECT_EQ(Engine::current(), &e);
 }
 

@@ -93,5 +93,34 @@ TEST(Handles, AnInactiveObjectsHandleStillReadsIt) {
     EXPECT_EQ(r.get(), &o);
 }
 
+// Reaching a gone target through a handle, or an object through a component not yet on one, is
+// a programmer's slip: checked builds stop there, naming it.
+TEST(Handles, ASlipStopsACheckedBuildWhereItHappens) {
+    if (!BW_ASSERTS_ON) GTEST_SKIP() << "a release build compiles the checks away";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto goneObject = [] {
+        World w;
+        ObjectRef r = w.object("O").ref();
+        r->destroy();
+        w.step();
+        (void)r->name();
+    };
+    auto goneComponent = [] {
+        World w;
+        Ref<Probe> r(w.object("O").add<Probe>());
+        w.finish();
+        r->object().destroy();
+        w.step();
+        (void)r->label;
+    };
+    auto unattached = [] {
+        Probe loose;
+        (void)loose.object();
+    };
+    EXPECT_DEATH(goneObject(), "programmer error: an object reached through a handle is gone");
+    EXPECT_DEATH(goneComponent(), "programmer error: a component reached through a handle is gone");
+    EXPECT_DEATH(unattached(), "programmer error: component used before it is attached");
+}
+
 }  // namespace
 }  // namespace bw

@@ -52,6 +52,7 @@ class LoaderProbe : public Component {
         journal().push_back(object().name() + ":awake");
     }
     void onEnable() override { journal().push_back(object().name() + ":enable"); }
+    void Ping() {}
 };
 
 BW_REGISTER_COMPONENT(LoaderProbe, "LoaderProbe")
@@ -75,6 +76,7 @@ void LoaderProbe::describe(TypeBuilder<LoaderProbe>& t) {
                {"xMax", &Wall::xMax},
                {"yMin", &Wall::yMin},
                {"yMax", &Wall::yMax}}});
+    t.op<&LoaderProbe::Ping>("Ping");
 }
 
 const char* kGoodScene = R"({
@@ -101,7 +103,7 @@ class LoaderTest : public ::testing::Test {
     World w{"Good"};
     std::string load(const std::string& text, const std::string& file = "Bad.json") {
         auto json = nlohmann::json::parse(text);
-        w.scene->beginLoading();
+        w.engine.beginLoading(*w.scene);
         return buildScene(*w.scene, json, file);
     }
 };
@@ -159,10 +161,22 @@ TEST_F(LoaderTest, FillsEveryKindOfSetting) {
 TEST_F(LoaderTest, HooksRunOnceTheWholeFileIsBuiltAwakeFirstThenEnableInFileOrder) {
     ASSERT_EQ(load(kGoodScene, "Good.json"), "");
     EXPECT_TRUE(journal().empty()) << "no hook runs while the file is read";
-    w.scene->finishLoading();
+    w.engine.finishLoading(*w.scene);
     EXPECT_EQ(journal(), (std::vector<std::string>{"Controller:awake", "Hidden:awake", "Off:awake",
                                                    "Controller:enable"}));
     EXPECT_EQ(w.scene->findAny("Controller")->get<LoaderProbe>()->targetAtAwake, "Wheel");
+}
+
+// An operation a scene file names is looked for on every component of its target, wherever the
+// target sits in the file; with no target there is nothing to look on.
+TEST_F(LoaderTest, AnOperationNamedInTheFileIsFoundOnAnyComponentOfItsTarget) {
+    EXPECT_EQ(load(R"({"objects": [
+      {"name": "A", "components": [{"type": "UiButton", "target": "B", "onClick": "Ping"},
+                                   {"type": "TapButton", "targetObject": "B", "TouchUp": "Ping"}]},
+      {"name": "Untargeted", "components": [{"type": "UiButton", "onClick": "Ping"}]},
+      {"name": "P", "children": [{"name": "B", "components": [{"type": "SpriteView"},
+                                                             {"type": "LoaderProbe"}]}]}]})"),
+              "");
 }
 
 struct BadFile {
@@ -248,6 +262,17 @@ const BadFile kBadFiles[] = {
     {"reference_given_a_number",
      R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "target": 3}]}]})",
      "objects[0] (A).components[0] (LoaderProbe).target: expected a string, got a number"},
+    {"button_operation_misspelt",
+     R"({"objects": [{"name": "A", "components": [{"type": "UiButton", "target": "B", "onClick": "Pnig"}]},
+                     {"name": "B", "components": [{"type": "LoaderProbe"}]}]})",
+     "objects[0] (A).components[0] (UiButton).onClick: no component of 'B' has an operation "
+     "'Pnig'"},
+    {"tap_button_operation_on_a_target_without_it",
+     R"({"objects": [{"name": "A", "components": [{"type": "TapButton", "targetObject": "B",
+                      "TouchDown": "Ping", "TouchUp": "Ping"}]},
+                     {"name": "B", "components": [{"type": "SpriteView"}]}]})",
+     "objects[0] (A).components[0] (TapButton).TouchDown: no component of 'B' has an operation "
+     "'Ping'"},
     {"enabled_given_a_string",
      R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "enabled": "no"}]}]})",
      "objects[0] (A).components[0] (LoaderProbe).enabled: expected true or false"},
@@ -292,7 +317,7 @@ TEST_F(LoaderTest, ObjectsNestOnlySoDeep) {
         for (int i = 1; i < depth; ++i) object = {{"name", "n"}, {"children", {object}}};
         return nlohmann::json{{"objects", {object}}};
     };
-    w.scene->beginLoading();
+    w.engine.beginLoading(*w.scene);
     EXPECT_EQ(buildScene(*w.scene, nested(32), "Deep.json"), "");
     std::string error = buildScene(w.engine.newScene("Deeper"), nested(33), "Deeper.json");
     EXPECT_EQ(error.rfind("Deeper.json: objects[0] (n).children[0] (n).children[0]", 0), 0u)
@@ -348,15 +373,26 @@ TEST_F(ContentFolder, AMissingSceneFileIsNamed) {
 }
 
 TEST_F(ContentFolder, LoadingTheContentChecksEverySceneOfTheBuild) {
-    Engine good;
+    EngineHost good;
     EXPECT_EQ(good.loadContent(dir.string()), "");
     write(
         "scenes/Two.json",
         R"({"objects": [{"name": "Next", "components": [{"type": "SpriteView", "sprite": "bxo"}]}]})");
-    Engine bad;
+    EngineHost bad;
     EXPECT_EQ(bad.loadContent(dir.string()),
               "Two.json: objects[0] (Next).components[0] (SpriteView).sprite: sprite 'bxo' is not "
               "in the catalogue");
+}
+
+// A slip in an operation's name stops the game at launch, not when a child taps the button.
+TEST_F(ContentFolder, AMisspeltOperationIsRefusedAtLaunch) {
+    write("scenes/Two.json", R"({"objects": [
+      {"name": "Next", "components": [{"type": "UiButton", "target": "Title", "onClick": "Go"}]},
+      {"name": "Title", "components": [{"type": "SpriteView", "sprite": "box"}]}]})");
+    EngineHost e;
+    EXPECT_EQ(e.loadContent(dir.string()),
+              "Two.json: objects[0] (Next).components[0] (UiButton).onClick: no component of "
+              "'Title' has an operation 'Go'");
 }
 
 // The parental gate and the idle hints are on unless the build turns them off, with a flag and
@@ -371,22 +407,22 @@ TEST_F(ContentFolder, TheParentalGateAndTheIdleHintsAreOnUnlessTheBuildTurnsThem
         SCOPED_TRACE(f.key);
         const std::string key = f.key;
         write("build.json", R"({"scenes": ["One", "Two"]})");
-        Engine byDefault;
+        EngineHost byDefault;
         ASSERT_EQ(byDefault.loadContent(dir.string()), "");
         EXPECT_TRUE(byDefault.build().*f.flag);
         write("build.json", R"({"scenes": ["One", "Two"], ")" + key + R"(": false})");
-        Engine off;
+        EngineHost off;
         ASSERT_EQ(off.loadContent(dir.string()), "");
         EXPECT_FALSE(off.build().*f.flag);
         write("build.json", R"({"scenes": ["One", "Two"], ")" + key + R"(": 0})");
-        Engine wrong;
+        EngineHost wrong;
         EXPECT_EQ(wrong.loadContent(dir.string()),
                   (dir / "build.json").string() + ": " + key + ": expected true or false");
     }
 }
 
 TEST_F(ContentFolder, ASceneOfTheBuildIsBuiltFromTheFileCheckedAtStartUp) {
-    Engine e;
+    EngineHost e;
     ASSERT_EQ(e.loadContent(dir.string()), "");
     // A file spoilt after the check cannot surface in the middle of play.
     write("scenes/Two.json", "{ not json");
@@ -395,7 +431,7 @@ TEST_F(ContentFolder, ASceneOfTheBuildIsBuiltFromTheFileCheckedAtStartUp) {
 }
 
 TEST_F(ContentFolder, ARequestedSceneLoadsAtTheStartOfTheNextFrame) {
-    Engine e;
+    EngineHost e;
     ASSERT_EQ(e.loadContent(dir.string()), "");
     ASSERT_EQ(e.loadSceneNow("One"), "");
     e.frame();
@@ -407,7 +443,7 @@ TEST_F(ContentFolder, ARequestedSceneLoadsAtTheStartOfTheNextFrame) {
 }
 
 TEST_F(ContentFolder, ASceneTheBuildLacksWritesOneErrorLineAndKeepsTheCurrentScene) {
-    Engine e;
+    EngineHost e;
     std::vector<std::string> errors;
     e.trace().addListener([&](const nlohmann::json& ev) {
         if (ev["ev"] == "error") errors.push_back(ev["text"]);
@@ -422,7 +458,7 @@ TEST_F(ContentFolder, ASceneTheBuildLacksWritesOneErrorLineAndKeepsTheCurrentSce
 }
 
 TEST_F(ContentFolder, ABadSceneFileLoadedNowKeepsTheCurrentScene) {
-    Engine e;
+    EngineHost e;
     ASSERT_EQ(e.loadContent(dir.string()), "");
     ASSERT_EQ(e.loadSceneNow("One"), "");
     std::string error = e.loadSceneFromJson(

@@ -1,6 +1,8 @@
 // The application services and the ad stand-ins record and trace what the game asks of them.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "support/engine_fixture.h"
 
 namespace bw {

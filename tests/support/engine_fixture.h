@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/box_collider.h"
 #include "platform/camera.h"
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/sprite_view.h"
@@ -121,7 +123,7 @@ BW_TEST_COMPONENT(OtherProbe, "OtherProbe")
 // One engine with an empty scene, a sprite catalogue of plain boxes and the log captured.
 class World {
   public:
-    Engine engine;
+    EngineHost engine;
     Scene* scene = nullptr;
     std::vector<nlohmann::json> events;  // every trace event, in order
 
@@ -162,7 +164,7 @@ class World {
     }
 
     // Runs the awake and enable hooks of everything built so far; the next frame starts them.
-    void finish() { scene->finishLoading(); }
+    void finish() { engine.finishLoading(*scene); }
 
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine.frame();

@@ -16,7 +16,7 @@
 #include "platform/animation.h"
 #include "platform/box_collider.h"
 #include "platform/camera.h"
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "platform/game_object.h"
 #include "platform/particle_emitter.h"
 #include "platform/scene.h"
@@ -36,7 +36,7 @@ inline float angleGap(float a, float b) {
 
 class RealScene {
 public:
-    Engine engine;
+    EngineHost engine;
     std::vector<nlohmann::json> events;  // every trace event, in order
     std::string contentError;            // what went wrong loading assets/, if anything
     // Frames a tap waits after its release, for a button to scale back and call its operation.

@@ -11,6 +11,7 @@
 
 namespace bw {
 class Engine;
+class EngineHost;
 }
 
 namespace bw::desktop {
@@ -33,7 +34,7 @@ struct DesktopOptions {
 
 // Opens the window and runs the game until it quits (or its script ends). The caller has loaded
 // the content and requested the first scene. Returns the process exit status.
-int runDesktop(Engine& engine, const DesktopOptions& options);
+int runDesktop(EngineHost& engine, const DesktopOptions& options);
 
 class SceneRenderer;
 class SpriteTextures;

@@ -8,12 +8,12 @@
 
 #include "audio/mixer_audio_out.h"
 #include "desktop/desktop_app_services.h"
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "runner/runner.h"
 
 namespace bw::desktop {
 
-DesktopGame::DesktopGame(Engine& engine, const DesktopOptions& options)
+DesktopGame::DesktopGame(EngineHost& engine, const DesktopOptions& options)
     : engine_(engine),
       options_(options),
       mixer_(bank_.sampleRate()),

@@ -34,7 +34,7 @@ inline constexpr double kClipRoom = 0.003;
 
 class DesktopGame {
   public:
-    DesktopGame(Engine& engine, const DesktopOptions& options);
+    DesktopGame(EngineHost& engine, const DesktopOptions& options);
     ~DesktopGame();
     DesktopGame(const DesktopGame&) = delete;
     DesktopGame& operator=(const DesktopGame&) = delete;
@@ -56,7 +56,7 @@ class DesktopGame {
     void showFirstFrame();
     double since(std::uint64_t counter) const;
 
-    Engine& engine_;
+    EngineHost& engine_;
     const DesktopOptions& options_;
     audio::SoundBank bank_;
     audio::Mixer mixer_;

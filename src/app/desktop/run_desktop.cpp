@@ -3,11 +3,11 @@
 
 #include "desktop/desktop.h"
 #include "desktop/desktop_game.h"
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 
 namespace bw::desktop {
 
-int runDesktop(Engine& engine, const DesktopOptions& options) {
+int runDesktop(EngineHost& engine, const DesktopOptions& options) {
     if (engine.quitRequested()) return 0;
     DesktopGame game(engine, options);
     if (auto e = game.initialise(); !e.empty()) {

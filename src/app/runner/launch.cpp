@@ -1,9 +1,11 @@
 #include "runner/launch.h"
 
+#include <nlohmann/json.hpp>
+
 #include "audio/sound_bank.h"
 #include "core/game_state_fields.h"
 #include "platform/content_file.h"
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 
 namespace bw::runner {
 namespace {
@@ -48,7 +50,7 @@ LaunchScript readLaunchScript(const Options& o, const std::string& assets) {
     return s;
 }
 
-std::string prepareGame(Engine& engine, const Options& o, const std::string& assets) {
+std::string prepareGame(EngineHost& engine, const Options& o, const std::string& assets) {
     if (auto e = engine.loadContent(assets); !e.empty()) return e;
     // With sound or without, every clip is checked: one bad clip would silence them all.
     if (auto r = audio::SoundBank::check(assets + "/sounds"); !r.ok())
@@ -69,7 +71,7 @@ std::string prepareGame(Engine& engine, const Options& o, const std::string& ass
     return {};
 }
 
-void startGame(Engine& engine, const Options& o, const std::string& assets,
+void startGame(EngineHost& engine, const Options& o, const std::string& assets,
                const std::string& foundBy) {
     engine.trace().event("assets", {{"folder", assets}, {"from", foundBy}});
     engine.requestScene(o.scene);

@@ -10,7 +10,7 @@
 #include "runner/script.h"
 
 namespace bw {
-class Engine;
+class EngineHost;
 }
 
 namespace bw::runner {
@@ -28,10 +28,10 @@ LaunchScript readLaunchScript(const Options& options, const std::string& assetsD
 
 // Loads the content and checks what the options ask of it. Returns the error to show the player,
 // or empty. Nothing is requested yet.
-std::string prepareGame(Engine& engine, const Options& options, const std::string& assetsDir);
+std::string prepareGame(EngineHost& engine, const Options& options, const std::string& assetsDir);
 
 // The trace's first line (the content folder and how it was found) and the start scene.
-void startGame(Engine& engine, const Options& options, const std::string& assetsDir,
+void startGame(EngineHost& engine, const Options& options, const std::string& assetsDir,
                const std::string& foundBy);
 
 }  // namespace bw::runner

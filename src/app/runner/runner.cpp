@@ -10,7 +10,7 @@
 #include "platform/box_collider.h"
 #include "platform/camera.h"
 #include "platform/content_file.h"
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "platform/scene.h"
 #include "platform/sprite_view.h"
 
@@ -34,7 +34,7 @@ std::string fmt(double v) {
 
 }  // namespace
 
-Runner::Runner(Engine& engine) : engine_(engine) {
+Runner::Runner(EngineHost& engine) : engine_(engine) {
     engine_.trace().addListener([this](const nlohmann::json& line) {
         const std::string& ev = line["ev"].get_ref<const std::string&>();
         if (ev == "log" || ev == "error") logLines_.push_back(line["text"].get<std::string>());

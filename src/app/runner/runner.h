@@ -14,7 +14,7 @@
 #include "runner/steps.h"
 
 namespace bw {
-class Engine;
+class EngineHost;
 class GameObject;
 }  // namespace bw
 
@@ -34,7 +34,7 @@ struct RunResult {
 
 class Runner {
 public:
-    explicit Runner(Engine& engine);
+    explicit Runner(EngineHost& engine);
     void setScreenshots(std::string dir, ScreenshotWriter* writer);
     // Stop after this much game time, whatever the script still holds.
     void setTimeLimit(std::optional<double> seconds) { limit_ = seconds; }
@@ -83,7 +83,7 @@ private:
     [[noreturn]] void fail(int status, const Command& c, const std::string& what);
     int framesFor(double seconds) const;
 
-    Engine& engine_;
+    EngineHost& engine_;
     std::string script_;
     std::string shotsDir_;
     ScreenshotWriter* shots_ = nullptr;

@@ -5,7 +5,7 @@
 #include "audio/mixer_audio_out.h"
 #include "platform/box_collider.h"
 #include "platform/camera.h"
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "runner/launch.h"
@@ -56,7 +56,7 @@ std::string WebGame::start(const std::string& assets, bool withSound) {
     // The launch `bikeworks` makes, in its order: the script, the content, then the trace.
     script_ = runner::readLaunchScript(options_, assets);
     if (!script_.ok()) return script_.error;
-    engine_ = std::make_unique<Engine>(EngineOptions{1.0 / options_.fps, options_.seed});
+    engine_ = std::make_unique<EngineHost>(EngineOptions{1.0 / options_.fps, options_.seed});
     clock_ = view::StepClock(engine_->deltaTime());
     // Into the browser's console, which only a developer opens.
     engine_->log().setEcho(page_.scriptPlayer ? LogEcho::None : LogEcho::All);

@@ -20,7 +20,7 @@
 #include "web/page_query.h"
 
 namespace bw {
-class Engine;
+class EngineHost;
 }
 
 namespace bw::web {
@@ -51,7 +51,7 @@ class WebGame {
     // `withSound`. Returns the error to show, or empty.
     std::string start(const std::string& assets, bool withSound = true);
     const PageOptions& page() const { return page_; }
-    Engine& engine() { return *engine_; }
+    EngineHost& engine() { return *engine_; }
 
     // Playing by hand: `elapsed` seconds of wall time went by; runs the logic steps now due.
     // False once the game has quit.
@@ -108,7 +108,7 @@ class WebGame {
     PageHooks& hooks_;
     runner::Options options_;
     runner::LaunchScript script_;
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<EngineHost> engine_;
     audio::SoundBank bank_;
     audio::Mixer mixer_;
     std::unique_ptr<view::AdControl> ads_;

@@ -19,7 +19,7 @@
 #include "audio/sound_bank.h"
 #include "platform/audio_out.h"
 #include "platform/content_file.h"
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "platform/scene.h"
 #include "runner/runner.h"
 #include "runner/script.h"
@@ -172,7 +172,7 @@ class SoundMix : public ::testing::Test {
 // each peaking near -3 dBFS at its start, so the sum passes full scale now and then: the
 // mixer's limiter takes it in, a few dB for a few tens of milliseconds at a time.
 TEST_F(SoundMix, TheWholeGameIsHeldUnderFullScaleAndRarelyLimited) {
-    Engine engine({1.0 / 60, 1});
+    EngineHost engine({1.0 / 60, 1});
     ASSERT_EQ(engine.loadContent(kAssets), "");
     auto owned = std::make_unique<MeteredAudio>(engine, bank);
     MeteredAudio& audio = *owned;

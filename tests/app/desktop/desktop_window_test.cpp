@@ -31,7 +31,7 @@
 
 #include "desktop/desktop.h"
 #include "desktop/png_io.h"
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "support/scene_list.h"
 #include "view/layout.h"
 
@@ -328,7 +328,7 @@ TEST_F(DesktopWindow, TheTraceIsOnDiskWhileTheGamePlaysAndTheTerminalGetsErrorsO
 
 // The render fixture drawn off screen at a size, with no ads: what the window should show.
 Image expectedPicture(int width, int height) {
-    Engine engine;
+    EngineHost engine;
     Image img;
     if (!engine.loadContent(kRenderFixture).empty() || !engine.loadSceneNow("RenderTest").empty())
         return img;

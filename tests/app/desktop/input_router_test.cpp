@@ -8,7 +8,7 @@
 
 #include "view/ad_control.h"
 #include "desktop/input_router.h"
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "platform/input.h"
 
 namespace bw::desktop {
@@ -50,7 +50,7 @@ class InputRouterTest : public ::testing::Test {
         router.setLayout(computeLayout(1600, 720, std::nullopt));
         router.setWindowSize(1600, 720);
     }
-    Engine engine;
+    EngineHost engine;
     Input& input = engine.input();
     InputRouter router;
 };

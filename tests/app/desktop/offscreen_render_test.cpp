@@ -16,7 +16,7 @@
 #include "view/layout.h"
 #include "desktop/png_io.h"
 #include "platform/camera.h"
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/sprite_view.h"
@@ -46,7 +46,7 @@ int channelDiff(uint32_t a, uint32_t b) {
 
 // The render fixture after its particle burst has spread, with a banner at the bottom.
 struct FixtureRun {
-    Engine engine;
+    EngineHost engine;
     std::unique_ptr<OffscreenRenderer> renderer;
     std::string error;
     FixtureRun() {
@@ -139,7 +139,7 @@ TEST(OffscreenRender, TheParticleBurstIsDrawn) {
 
 // A scene made in code around one sprite of our own.
 struct OneSprite {
-    Engine engine;
+    EngineHost engine;
     fs::path dir = fs::temp_directory_path() / ("bw_render_" + std::to_string(getpid()));
     GameObject* object = nullptr;
     explicit OneSprite(const std::string& svg, Color background) {
@@ -152,7 +152,7 @@ struct OneSprite {
         cam->add<Camera>()->background = background;
         object = scene.create("thing");
         object->add<SpriteView>()->sprite = "s";
-        scene.finishLoading();
+        engine.finishLoading(scene);
         engine.frame();
     }
     ~OneSprite() { fs::remove_all(dir); }

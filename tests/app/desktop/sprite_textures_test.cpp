@@ -16,7 +16,7 @@
 #include "desktop/sprite_raster.h"
 #include "desktop/sprite_textures.h"
 #include "platform/camera.h"
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/sprite_view.h"
@@ -32,7 +32,7 @@ constexpr int kTurns = 24;  // 0 to 345 degrees by 15
 // A scene of sprite views, one for each turn plain and one for each turn mirrored and tinted, in
 // a grid over the view, all showing the same sprite at the same size.
 struct TurnGrid {
-    Engine engine;
+    EngineHost engine;
     std::vector<SpriteView*> views;
     std::vector<std::string> errors;
     std::unique_ptr<OffscreenRenderer> renderer;
@@ -61,7 +61,7 @@ struct TurnGrid {
             if (mirrored) v->color = {1, 0.6f, 0.3f, 0.7f};
             views.push_back(v);
         }
-        scene.finishLoading();
+        engine.finishLoading(scene);
         renderer = std::make_unique<OffscreenRenderer>(engine);
     }
     // Draws the sprite with its longer side `pixels` long; returns the placeholder pixels seen.

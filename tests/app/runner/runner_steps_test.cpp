@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "platform/scene.h"
 #include "runner/runner.h"
 #include "runner/script.h"
@@ -45,7 +45,7 @@ Played playStepwise(Engine& engine, const std::string& script, Runner& runner) {
 }
 
 TEST(RunnerSteps, EachStepRunsOneFrameAndAScreenshotPausesBeforeTheNext) {
-    Engine engine;
+    EngineHost engine;
     ASSERT_EQ(engine.loadContent(kChain), "");
     engine.requestScene("Sceene-1");
     Runner runner(engine);
@@ -65,7 +65,7 @@ TEST(RunnerSteps, EachStepRunsOneFrameAndAScreenshotPausesBeforeTheNext) {
 }
 
 TEST(RunnerSteps, AFailedCheckEndsTheStepsWithItsStatusAndLine) {
-    Engine engine;
+    EngineHost engine;
     ASSERT_EQ(engine.loadContent(kChain), "");
     engine.requestScene("Sceene-1");
     Runner runner(engine);

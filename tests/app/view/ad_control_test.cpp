@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "view/ad_control.h"
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 
 namespace bw::view {
 namespace {
 
 struct AdWorld {
-    Engine engine;
+    EngineHost engine;
     PixelRect window{0, 0, 1280, 720};
     void runFor(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) engine.frame();

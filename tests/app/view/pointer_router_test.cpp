@@ -2,7 +2,7 @@
 // input_router_test.cpp): fingers the system takes away, and fingers that went down on an ad.
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "platform/input.h"
 #include "view/ad_control.h"
 #include "view/pointer_router.h"
@@ -13,7 +13,7 @@ namespace {
 class PointerRouterTest : public ::testing::Test {
   protected:
     PointerRouterTest() { router.setLayout(computeLayout(1280, 720, std::nullopt)); }
-    Engine engine;
+    EngineHost engine;
     Input& input = engine.input();
     PointerRouter router;
 };

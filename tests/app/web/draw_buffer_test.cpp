@@ -2,7 +2,7 @@
 // at their size on the screen, and the ad stand-ins' state where the page draws them.
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "view/ad_control.h"
 #include "web/draw_buffer.h"
 
@@ -52,7 +52,7 @@ TEST(DrawBuffer, QuadsArePlacedInOutputPixelsThroughTheLetterbox) {
 }
 
 TEST(DrawBuffer, AFullScreenAdIsDescribedForThePageToDraw) {
-    Engine engine;
+    EngineHost engine;
     view::AdControl ads(engine, true);
     view::Layout layout = view::computeLayout(1280, 720, std::nullopt);
     engine.ads().showFullScreen(FullScreenAd::Video);

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "platform/scene.h"
 #include "support/scene_list.h"
 #include "web/web_game.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/camera.h"
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "platform/scene.h"
 #include "runner/script.h"
 
@@ -42,7 +42,7 @@ std::string scriptName(const std::string& name) {
     return name;
 }
 
-Hand::Hand(Engine& engine) : engine_(engine), runner_(engine) {}
+Hand::Hand(EngineHost& engine) : engine_(engine), runner_(engine) {}
 
 void Hand::start() {
     runner_.run({}, "search");

@@ -12,7 +12,7 @@
 #include "runner/runner.h"
 
 namespace bw {
-class Engine;
+class EngineHost;
 }
 
 namespace bw::stuck {
@@ -28,7 +28,7 @@ std::string scriptName(const std::string& name);
 
 class Hand {
   public:
-    explicit Hand(Engine& engine);
+    explicit Hand(EngineHost& engine);
 
     // The runner's first frame: the start scene loads.
     void start();
@@ -59,7 +59,7 @@ class Hand {
     bool run(const std::string& line, bool keep);
     void select(const std::string& line);
 
-    Engine& engine_;
+    EngineHost& engine_;
     runner::Runner runner_;
     std::vector<std::string> lines_;
     std::string error_;
