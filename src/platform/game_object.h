@@ -55,11 +55,17 @@ public:
 
     // Transform. Euler angles are degrees; reading one gives it in [0, 360).
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        transformChanged();
+    }
     Vec3 localEuler() const;
     void setLocalEuler(Vec3 degrees);
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        transformChanged();
+    }
 
     Vec3 position() const;
     void setPosition(Vec3 world);
@@ -71,7 +77,7 @@ public:
     void setLossyScale(Vec3 world);
 
     Mat4 localMatrix() const;
-    Mat4 worldMatrix() const;
+    Mat4 worldMatrix() const { return world(); }
 
     // Components. Lookups skip components that were removed this frame.
     template <class T>
@@ -108,6 +114,15 @@ private:
     friend class Scene;
     void refreshActive(bool wasActive);
     void detachChild(GameObject* child);
+    // The world matrix and its inverse are kept until the transform of this object or of a parent
+    // changes. An object keeps its matrix only while every parent keeps theirs, so forgetting
+    // stops at an object that has already forgotten.
+    void transformChanged() {
+        if (worldKept_) forgetWorld();
+    }
+    void forgetWorld();
+    const Mat4& world() const;
+    const Mat4* inverseWorld() const;  // null when the world matrix is singular
 
     Scene* scene_;
     SlotTable<GameObject>::Id id_{};
@@ -120,6 +135,11 @@ private:
     Vec3 localPosition_{};
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
+    mutable bool worldKept_ = false;
+    mutable bool inverseKept_ = false;
+    mutable bool invertible_ = false;
+    mutable Mat4 world_;
+    mutable Mat4 inverseWorld_;
     std::vector<std::unique_ptr<Component>> components_;
 };
 
