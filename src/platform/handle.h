@@ -80,6 +80,7 @@ public:
     GameObject* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool isNull() const { return id_.generation == 0; }
+    SlotTable<GameObject>::Id id() const { return id_; }
     friend bool operator==(ObjectRef a, ObjectRef b) { return a.id_ == b.id_; }
 
 private:

@@ -25,40 +25,72 @@ float adjustRotationTarget(float current, float target) {
     return target;
 }
 
-Vec3 TweenService::read(const Tween& t, const GameObject& o) const {
+Vec3 TweenService::read(const Step& t, const GameObject& o) const {
     switch (t.kind) {
-        case TweenKind::Move:
-            return t.spec.space == Space::World ? o.position() : o.localPosition();
+        case TweenKind::Move: return t.world ? o.position() : o.localPosition();
         case TweenKind::Scale: return o.localScale();
-        case TweenKind::Rotate:
-            return t.spec.space == Space::World ? o.euler() : o.localEuler();
+        case TweenKind::Rotate: return t.world ? o.euler() : o.localEuler();
     }
     return {};
 }
 
-void TweenService::add(GameObject& o, TweenKind kind, TweenSpec spec) {
-    Tween t;
-    t.object = o.ref();
-    t.kind = kind;
-    t.spec = std::move(spec);
-    if (t.spec.delay <= 0.0f) {
-        t.spec.delay = 0.0f;
-        if (!begin(t, o)) return;
+uint32_t TweenService::keepSpec(TweenSpec spec) {
+    if (freeSpecs_.empty()) {
+        specs_.push_back(std::move(spec));
+        return static_cast<uint32_t>(specs_.size() - 1);
     }
-    tweens_.push_back(std::move(t));
+    uint32_t i = freeSpecs_.back();
+    freeSpecs_.pop_back();
+    specs_[i] = std::move(spec);
+    return i;
 }
 
-bool TweenService::begin(Tween& t, GameObject& o) {
-    for (auto& other : tweens_) {
-        if (other.dead || !other.started || other.kind != t.kind || !(other.object == t.object))
-            continue;
-        if (!other.paused && other.spec.sameSettings(t.spec)) return false;
-        other.dead = true;
+void TweenService::dropSpec(uint32_t spec) {
+    specs_[spec] = {};
+    freeSpecs_.push_back(spec);
+}
+
+TweenService::Step* TweenService::running(ObjectRef object, TweenKind kind) {
+    uint32_t slot = object.id().index;
+    if (slot >= running_.size()) return nullptr;
+    uint32_t at = running_[slot][static_cast<size_t>(kind)];
+    if (at == 0 || at > steps_.size()) return nullptr;
+    Step& t = steps_[at - 1];
+    return !t.dead && t.started && t.kind == kind && t.object == object ? &t : nullptr;
+}
+
+void TweenService::setRunning(const Step& t, size_t at) {
+    uint32_t slot = t.object.id().index;
+    if (slot >= running_.size()) running_.resize(slot + 1);
+    running_[slot][static_cast<size_t>(t.kind)] = static_cast<uint32_t>(at + 1);
+}
+
+void TweenService::add(GameObject& o, TweenKind kind, TweenSpec spec) {
+    Step t;
+    t.object = o.ref();
+    t.kind = kind;
+    t.ease = spec.ease;
+    t.loop = spec.loop;
+    t.world = spec.space == Space::World && kind != TweenKind::Scale;
+    if (spec.delay <= 0.0f) {
+        spec.delay = 0.0f;
+        if (!begin(t, spec, o)) return;
+        setRunning(t, steps_.size());
+    }
+    t.delay = spec.delay;
+    t.spec = keepSpec(std::move(spec));
+    steps_.push_back(t);
+}
+
+bool TweenService::begin(Step& t, const TweenSpec& spec, GameObject& o) {
+    if (Step* other = running(t.object, t.kind); other && other != &t) {
+        if (!other->paused && specs_[other->spec].sameSettings(spec)) return false;
+        other->dead = true;
     }
     t.started = true;
     t.from = read(t, o);
     t.to = t.from;
-    const std::optional<float>* axes[3] = {&t.spec.x, &t.spec.y, &t.spec.z};
+    const std::optional<float>* axes[3] = {&spec.x, &spec.y, &spec.z};
     for (int i = 0; i < 3; ++i) {
         if (!*axes[i]) continue;
         float target = **axes[i];
@@ -68,28 +100,28 @@ bool TweenService::begin(Tween& t, GameObject& o) {
         }
         t.to[i] = target;
     }
-    if (t.spec.speed) {
+    if (spec.speed) {
         float dist = length(t.to - t.from);
-        t.duration = *t.spec.speed > 0 ? dist / *t.spec.speed : 0.0;
+        t.duration = *spec.speed > 0 ? dist / *spec.speed : 0.0f;
     } else {
-        t.duration = std::max(0.0f, t.spec.time);
+        t.duration = std::max(0.0f, spec.time);
     }
     return true;
 }
 
-void TweenService::apply(Tween& t, GameObject& o, float progress) {
-    float e = ease(t.spec.ease, progress);
+void TweenService::apply(const Step& t, GameObject& o, float progress) const {
+    float e = ease(t.ease, progress);
     Vec3 v = t.from + (t.to - t.from) * e;
     switch (t.kind) {
         case TweenKind::Move:
-            if (t.spec.space == Space::World)
+            if (t.world)
                 o.setPosition(v);
             else
                 o.setLocalPosition(v);
             break;
         case TweenKind::Scale: o.setLocalScale(v); break;
         case TweenKind::Rotate:
-            if (t.spec.space == Space::World)
+            if (t.world)
                 o.setEuler(v);
             else
                 o.setLocalEuler(v);
@@ -98,79 +130,95 @@ void TweenService::apply(Tween& t, GameObject& o, float progress) {
 }
 
 void TweenService::pause(const GameObject& o) {
-    for (auto& t : tweens_)
+    for (auto& t : steps_)
         if (t.object == o.ref()) t.paused = true;
 }
 
 void TweenService::resume(const GameObject& o) {
-    for (auto& t : tweens_)
+    for (auto& t : steps_)
         if (t.object == o.ref()) t.paused = false;
 }
 
 void TweenService::stop(const GameObject& o) {
-    for (auto& t : tweens_)
+    for (auto& t : steps_)
         if (t.object == o.ref()) t.dead = true;
 }
 
 bool TweenService::isMoving(const GameObject& o) const {
-    for (auto& t : tweens_)
+    for (auto& t : steps_)
         if (!t.dead && !t.paused && t.object == o.ref()) return true;
     return false;
 }
 
+void TweenService::clear() {
+    steps_.clear();
+    specs_.clear();
+    freeSpecs_.clear();
+    running_.clear();
+}
+
 void TweenService::step(double dt) {
-    dt_ = dt;
-    // Tweens added by callbacks during this pass also take their first step in it.
-    for (size_t i = 0; i < tweens_.size(); ++i) {
-        if (tweens_[i].dead) continue;
-        GameObject* o = tweens_[i].object.get();
-        if (!o) {
-            tweens_[i].dead = true;  // its object is gone: no callback (paused or not)
+    static_assert(sizeof(Step) <= 56, "every step of every tween reads one");
+    const SlotTable<GameObject>& objects = objectTable();
+    // Ended tweens are left out as the pass goes: the rest move down, keeping their order, and
+    // the place they leave reads as ended for the callbacks of this pass. Tweens added by those
+    // callbacks also take their first step in it.
+    size_t kept = 0;
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        if (!stepOne(i, objects.get(steps_[i].object.id()), dt)) {
+            dropSpec(steps_[i].spec);
             continue;
         }
-        if (tweens_[i].paused) continue;
-        Tween& t = tweens_[i];
-        ++t.frames;
-        double clock = static_cast<double>(t.frames) * dt;
-        if (!t.started) {
-            if (!timeReached(clock, t.spec.delay)) continue;
-            Tween copy = t;
-            t.dead = true;  // begin() must not see it as its own rival
-            if (!begin(copy, *o)) continue;
-            copy.dead = false;
-            tweens_[i] = std::move(copy);
+        if (kept != i) {
+            steps_[kept] = steps_[i];
+            steps_[i].dead = true;
+            if (steps_[kept].started) setRunning(steps_[kept], kept);
         }
-        Tween& run = tweens_[i];
-        double elapsed = std::max(0.0, clock - run.spec.delay);
-        if (run.duration <= 0.0 || (run.spec.loop == LoopMode::None && timeReached(elapsed, run.duration))) {
-            if (run.spec.loop != LoopMode::None && run.duration <= 0.0) {
-                apply(run, *o, 1.0f);
-                continue;
-            }
-            apply(run, *o, 1.0f);
-            run.dead = true;
-            if (!run.spec.onComplete.empty()) {
-                ObjectRef target = run.spec.callbackTarget.isNull() ? run.object : run.spec.callbackTarget;
-                std::string op = run.spec.onComplete;
-                Arg arg = run.spec.callbackArg;
-                scene_.engine().invoke(target, op, arg);
-            }
-            continue;
-        }
-        double rounds = elapsed / run.duration;
-        float p;
-        if (run.spec.loop == LoopMode::Loop) {
-            p = static_cast<float>(rounds - std::floor(rounds));
-        } else if (run.spec.loop == LoopMode::PingPong) {
-            double phase = std::fmod(rounds, 2.0);
-            p = static_cast<float>(phase <= 1.0 ? phase : 2.0 - phase);
-        } else {
-            p = static_cast<float>(rounds);
-        }
-        apply(run, *o, p);
+        ++kept;
     }
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }),
-                  tweens_.end());
+    steps_.resize(kept);
+}
+
+bool TweenService::stepOne(size_t i, GameObject* o, double dt) {
+    Step& t = steps_[i];
+    if (t.dead) return false;
+    if (!o) return false;  // its object is gone: no callback (paused or not)
+    if (t.paused) return true;
+    ++t.frames;
+    double clock = static_cast<double>(t.frames) * dt;
+    if (!t.started) {
+        if (!timeReached(clock, t.delay)) return true;
+        if (!begin(t, specs_[t.spec], *o)) return false;
+        setRunning(t, i);
+    }
+    double elapsed = std::max(0.0, clock - t.delay);
+    double duration = t.duration;
+    if (duration <= 0.0 || (t.loop == LoopMode::None && timeReached(elapsed, duration))) {
+        apply(t, *o, 1.0f);
+        if (t.loop != LoopMode::None && duration <= 0.0) return true;
+        t.dead = true;
+        TweenSpec& spec = specs_[t.spec];
+        if (!spec.onComplete.empty()) {
+            ObjectRef target = spec.callbackTarget.isNull() ? t.object : spec.callbackTarget;
+            std::string op = std::move(spec.onComplete);
+            Arg arg = spec.callbackArg;
+            // The call may add tweens, so nothing of steps_ or specs_ is held across it.
+            scene_.engine().invoke(target, op, arg);
+        }
+        return false;
+    }
+    double rounds = elapsed / duration;
+    float p;
+    if (t.loop == LoopMode::Loop) {
+        p = static_cast<float>(rounds - std::floor(rounds));
+    } else if (t.loop == LoopMode::PingPong) {
+        double phase = std::fmod(rounds, 2.0);
+        p = static_cast<float>(phase <= 1.0 ? phase : 2.0 - phase);
+    } else {
+        p = static_cast<float>(rounds);
+    }
+    apply(t, *o, p);
+    return true;
 }
 
 }  // namespace bw

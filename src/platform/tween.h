@@ -6,6 +6,7 @@
 //    one is moving and every setting of the two is equal: then the new one is dropped.
 //  - A delayed tween takes its start values and applies that rule when its delay is over.
 //  - Pause, resume and stop act on every tween of an object, delayed ones included.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,9 +20,9 @@ namespace bw {
 
 class Scene;
 
-enum class TweenKind { Move, Scale, Rotate };
-enum class Space { World, Local };
-enum class LoopMode { None, Loop, PingPong };
+enum class TweenKind : uint8_t { Move, Scale, Rotate };
+enum class Space : uint8_t { World, Local };
+enum class LoopMode : uint8_t { None, Loop, PingPong };
 
 struct TweenSpec {
     std::optional<float> x, y, z;
@@ -52,33 +53,49 @@ public:
     void stop(const GameObject& o);
     // Whether the object has a tween that is not paused (delayed ones count).
     bool isMoving(const GameObject& o) const;
-    size_t count() const { return tweens_.size(); }
+    size_t count() const { return steps_.size(); }
 
     // Advances every tween by one frame of dt seconds.
     void step(double dt);
-    void clear() { tweens_.clear(); }
+    void clear();
 
 private:
-    struct Tween {
+    // What a step reads of a tween, kept small and together; the request itself is in specs_.
+    struct Step {
         ObjectRef object;
-        TweenKind kind;
-        TweenSpec spec;
-        int64_t frames = 0;  // frames counted while not paused
-        bool started = false;
-        bool paused = false;
-        bool dead = false;
         Vec3 from{};
         Vec3 to{};
-        double duration = 0;
+        int64_t frames = 0;   // frames counted while not paused
+        float duration = 0;   // seconds; a float time or a float distance over a float speed
+        float delay = 0;
+        uint32_t spec = 0;    // its request in specs_
+        Ease ease = Ease::Linear;
+        TweenKind kind = TweenKind::Move;
+        LoopMode loop = LoopMode::None;
+        bool world : 1 = false;
+        bool started : 1 = false;
+        bool paused : 1 = false;
+        bool dead : 1 = false;
     };
+    // One step of steps_[i]; false when it has ended (stopped, replaced, its object gone, done).
+    bool stepOne(size_t i, GameObject* o, double dt);
     // Takes the start values and applies the replacement rule; false when dropped.
-    bool begin(Tween& t, GameObject& o);
-    void apply(Tween& t, GameObject& o, float progress);
-    Vec3 read(const Tween& t, const GameObject& o) const;
+    bool begin(Step& t, const TweenSpec& spec, GameObject& o);
+    // The started tween of that kind of that object, if it has one (it has at most one).
+    Step* running(ObjectRef object, TweenKind kind);
+    void setRunning(const Step& t, size_t at);
+    void apply(const Step& t, GameObject& o, float progress) const;
+    Vec3 read(const Step& t, const GameObject& o) const;
+    uint32_t keepSpec(TweenSpec spec);
+    void dropSpec(uint32_t spec);
 
     Scene& scene_;
-    std::vector<Tween> tweens_;
-    double dt_ = 1.0 / 60.0;
+    std::vector<Step> steps_;  // in the order they were requested
+    std::vector<TweenSpec> specs_;
+    std::vector<uint32_t> freeSpecs_;
+    // By an object's slot and a kind: the place in steps_ of its started tween, plus one (0 for
+    // none). An entry may be out of date; running() checks what it finds there.
+    std::vector<std::array<uint32_t, 3>> running_;
 };
 
 // The one-turn rule for a rotation target seen from the current angle.
