@@ -102,8 +102,7 @@ void GameObject::forgetWorld() {
     for (GameObject* c : children_) c->transformChanged();
 }
 
-const Mat4& GameObject::world() const {
-    if (worldKept_) return world_;
+const Mat4& GameObject::keepWorld() const {
     if (parent_) parent_->world();  // kept only while every parent keeps theirs
     // The product from this object up, as it has always been taken: a kept matrix is bit for
     // bit the one computed afresh.
@@ -115,25 +114,13 @@ const Mat4& GameObject::world() const {
     return world_;
 }
 
-const Mat4* GameObject::inverseWorld() const {
-    const Mat4& m = world();
-    if (!inverseKept_) {
-        invertible_ = m.inverse(inverseWorld_);
-        inverseKept_ = true;
-    }
-    return invertible_ ? &inverseWorld_ : nullptr;
+void GameObject::keepInverse() const {
+    invertible_ = world().inverse(inverseWorld_);
+    inverseKept_ = true;
 }
 
 Vec3 GameObject::position() const {
     return parent_ ? parent_->world().transformPoint(localPosition_) : localPosition_;
-}
-
-void GameObject::setPosition(Vec3 world) {
-    if (!parent_) {
-        setLocalPosition(world);
-        return;
-    }
-    if (const Mat4* inv = parent_->inverseWorld()) setLocalPosition(inv->transformPoint(world));
 }
 
 Quat GameObject::rotation() const {

@@ -68,7 +68,12 @@ public:
     }
 
     Vec3 position() const;
-    void setPosition(Vec3 world);
+    void setPosition(Vec3 world) {
+        if (!parent_)
+            setLocalPosition(world);
+        else if (const Mat4* inv = parent_->inverseWorld())
+            setLocalPosition(inv->transformPoint(world));
+    }
     Quat rotation() const;
     Vec3 euler() const { return rotation().toEuler(); }
     void setEuler(Vec3 worldDegrees);
@@ -121,8 +126,13 @@ private:
         if (worldKept_) forgetWorld();
     }
     void forgetWorld();
-    const Mat4& world() const;
-    const Mat4* inverseWorld() const;  // null when the world matrix is singular
+    const Mat4& world() const { return worldKept_ ? world_ : keepWorld(); }
+    const Mat4* inverseWorld() const {  // null when the world matrix is singular
+        if (!inverseKept_) keepInverse();
+        return invertible_ ? &inverseWorld_ : nullptr;
+    }
+    const Mat4& keepWorld() const;
+    void keepInverse() const;
 
     Scene* scene_;
     SlotTable<GameObject>::Id id_{};
@@ -136,7 +146,7 @@ private:
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
     mutable bool worldKept_ = false;
-    mutable bool inverseKept_ = false;
+    mutable bool inverseKept_ = false;  // only while the world matrix is kept
     mutable bool invertible_ = false;
     mutable Mat4 world_;
     mutable Mat4 inverseWorld_;

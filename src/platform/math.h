@@ -66,7 +66,11 @@ struct Mat4 {
     float at(int row, int col) const { return m[col * 4 + row]; }
     static Mat4 trs(Vec3 t, Quat r, Vec3 s);
     friend Mat4 operator*(const Mat4& a, const Mat4& b);
-    Vec3 transformPoint(Vec3 p) const;
+    Vec3 transformPoint(Vec3 p) const {
+        return {at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3),
+                at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3),
+                at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3)};
+    }
     Vec3 transformVector(Vec3 v) const;
     Vec3 column(int c) const { return {at(0, c), at(1, c), at(2, c)}; }
     void setColumn(int c, Vec3 v) {

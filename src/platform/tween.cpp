@@ -25,13 +25,47 @@ float adjustRotationTarget(float current, float target) {
     return target;
 }
 
-Vec3 TweenService::read(const Step& t, const GameObject& o) const {
-    switch (t.kind) {
-        case TweenKind::Move: return t.world ? o.position() : o.localPosition();
-        case TweenKind::Scale: return o.localScale();
-        case TweenKind::Rotate: return t.world ? o.euler() : o.localEuler();
+TweenKind TweenService::kindOf(Target target) {
+    switch (target) {
+        case Target::LocalPosition:
+        case Target::Position: return TweenKind::Move;
+        case Target::LocalScale: return TweenKind::Scale;
+        case Target::LocalEuler:
+        case Target::Euler: break;
+    }
+    return TweenKind::Rotate;
+}
+
+Vec3 TweenService::read(const Step& t, const GameObject& o) {
+    switch (t.target) {
+        case Target::LocalPosition: return o.localPosition();
+        case Target::Position: return o.position();
+        case Target::LocalScale: return o.localScale();
+        case Target::LocalEuler: return o.localEuler();
+        case Target::Euler: return o.euler();
     }
     return {};
+}
+
+void TweenService::write(const Step& t, GameObject& o, Vec3 v) {
+    switch (t.target) {
+        case Target::LocalPosition: o.setLocalPosition(v); break;
+        case Target::Position: o.setPosition(v); break;
+        case Target::LocalScale: o.setLocalScale(v); break;
+        case Target::LocalEuler: o.setLocalEuler(v); break;
+        case Target::Euler: o.setEuler(v); break;
+    }
+}
+
+// The value at this progress, written; positions, the most common, without a further call.
+inline void TweenService::apply(const Step& t, GameObject& o, float progress) {
+    Vec3 v = t.from + t.delta * t.curve(progress);
+    if (t.target == Target::LocalPosition)
+        o.setLocalPosition(v);
+    else if (t.target == Target::Position)
+        o.setPosition(v);
+    else
+        write(t, o, v);
 }
 
 uint32_t TweenService::keepSpec(TweenSpec spec) {
@@ -56,22 +90,25 @@ TweenService::Step* TweenService::running(ObjectRef object, TweenKind kind) {
     uint32_t at = running_[slot][static_cast<size_t>(kind)];
     if (at == 0 || at > steps_.size()) return nullptr;
     Step& t = steps_[at - 1];
-    return !t.dead && t.started && t.kind == kind && t.object == object ? &t : nullptr;
+    return !t.dead && t.started && kindOf(t.target) == kind && t.object == object ? &t : nullptr;
 }
 
 void TweenService::setRunning(const Step& t, size_t at) {
     uint32_t slot = t.object.id().index;
     if (slot >= running_.size()) running_.resize(slot + 1);
-    running_[slot][static_cast<size_t>(t.kind)] = static_cast<uint32_t>(at + 1);
+    running_[slot][static_cast<size_t>(kindOf(t.target))] = static_cast<uint32_t>(at + 1);
 }
 
 void TweenService::add(GameObject& o, TweenKind kind, TweenSpec spec) {
+    bool world = spec.space == Space::World;
     Step t;
     t.object = o.ref();
-    t.kind = kind;
-    t.ease = spec.ease;
-    t.loop = spec.loop;
-    t.world = spec.space == Space::World && kind != TweenKind::Scale;
+    switch (kind) {
+        case TweenKind::Move: t.target = world ? Target::Position : Target::LocalPosition; break;
+        case TweenKind::Scale: t.target = Target::LocalScale; break;
+        case TweenKind::Rotate: t.target = world ? Target::Euler : Target::LocalEuler; break;
+    }
+    t.curve = easeFunction(spec.ease);
     if (spec.delay <= 0.0f) {
         spec.delay = 0.0f;
         if (!begin(t, spec, o)) return;
@@ -83,50 +120,46 @@ void TweenService::add(GameObject& o, TweenKind kind, TweenSpec spec) {
 }
 
 bool TweenService::begin(Step& t, const TweenSpec& spec, GameObject& o) {
-    if (Step* other = running(t.object, t.kind); other && other != &t) {
+    const TweenKind kind = kindOf(t.target);
+    if (Step* other = running(t.object, kind); other && other != &t) {
         if (!other->paused && specs_[other->spec].sameSettings(spec)) return false;
         other->dead = true;
     }
     t.started = true;
     t.from = read(t, o);
-    t.to = t.from;
+    Vec3 to = t.from;
     const std::optional<float>* axes[3] = {&spec.x, &spec.y, &spec.z};
     for (int i = 0; i < 3; ++i) {
         if (!*axes[i]) continue;
         float target = **axes[i];
-        if (t.kind == TweenKind::Rotate) {
+        if (kind == TweenKind::Rotate) {
             target = adjustRotationTarget(t.from[i], target);
             t.from[i] = normalizeAngle(t.from[i]);
         }
-        t.to[i] = target;
+        to[i] = target;
     }
+    t.delta = to - t.from;
     if (spec.speed) {
-        float dist = length(t.to - t.from);
+        float dist = length(t.delta);
         t.duration = *spec.speed > 0 ? dist / *spec.speed : 0.0f;
     } else {
         t.duration = std::max(0.0f, spec.time);
     }
+    if (t.duration <= 0.0f)
+        t.run = spec.loop == LoopMode::None ? Run::Instant : Run::Held;
+    else
+        t.run = spec.loop == LoopMode::Loop ? Run::Loop : spec.loop == LoopMode::PingPong ? Run::PingPong : Run::Once;
     return true;
 }
 
-void TweenService::apply(const Step& t, GameObject& o, float progress) const {
-    float e = ease(t.ease, progress);
-    Vec3 v = t.from + (t.to - t.from) * e;
-    switch (t.kind) {
-        case TweenKind::Move:
-            if (t.world)
-                o.setPosition(v);
-            else
-                o.setLocalPosition(v);
-            break;
-        case TweenKind::Scale: o.setLocalScale(v); break;
-        case TweenKind::Rotate:
-            if (t.world)
-                o.setEuler(v);
-            else
-                o.setLocalEuler(v);
-            break;
+bool TweenService::startsNow(Step& t, GameObject& o, double clock, size_t at) {
+    if (!timeReached(clock, t.delay)) return false;
+    if (!begin(t, specs_[t.spec], o)) {
+        t.dead = true;
+        return false;
     }
+    setRunning(t, at);
+    return true;
 }
 
 void TweenService::pause(const GameObject& o) {
@@ -157,68 +190,96 @@ void TweenService::clear() {
     running_.clear();
 }
 
+namespace {
+
+// The part of the current round gone by, as a fraction of it.
+float fraction(double rounds) {
+    // Rounds are never negative, and below 2^62 their whole part is their conversion to an
+    // integer: the value std::floor gives, in fewer instructions.
+    double whole = rounds < 0x1p62 ? static_cast<double>(static_cast<int64_t>(rounds)) : std::floor(rounds);
+    return static_cast<float>(rounds - whole);
+}
+
+float there(double rounds) {
+    double phase = std::fmod(rounds, 2.0);
+    return static_cast<float>(phase <= 1.0 ? phase : 2.0 - phase);
+}
+
+}  // namespace
+
 void TweenService::step(double dt) {
-    static_assert(sizeof(Step) <= 56, "every step of every tween reads one");
-    const SlotTable<GameObject>& objects = objectTable();
+    static_assert(sizeof(Step) <= 64, "every step of every tween reads one");
+    // Taken again after a callback, which may add objects and tweens.
+    SlotTable<GameObject>::View objects = objectTable().view();
+    Step* first = steps_.data();
+    Step* end = first + steps_.size();
     // Ended tweens are left out as the pass goes: the rest move down, keeping their order, and
     // the place they leave reads as ended for the callbacks of this pass. Tweens added by those
     // callbacks also take their first step in it.
-    size_t kept = 0;
-    for (size_t i = 0; i < steps_.size(); ++i) {
-        if (!stepOne(i, objects.get(steps_[i].object.id()), dt)) {
-            dropSpec(steps_[i].spec);
+    Step* kept = first;
+    for (Step* t = first; t != end; ++t) {
+        GameObject* o = objects.get(t->object.id());
+        if (!o || t->dead) {  // stopped or replaced, or its object is gone (no callback then)
+            dropSpec(t->spec);
             continue;
         }
-        if (kept != i) {
-            steps_[kept] = steps_[i];
-            steps_[i].dead = true;
-            if (steps_[kept].started) setRunning(steps_[kept], kept);
+        if (!t->paused) {
+            ++t->frames;
+            double clock = static_cast<double>(t->frames) * dt;
+            if (t->started || startsNow(*t, *o, clock, static_cast<size_t>(t - first))) {
+                double elapsed = clock - t->delay;
+                elapsed = elapsed > 0.0 ? elapsed : 0.0;
+                double duration = t->duration;
+                float progress = 1.0f;
+                switch (t->run) {
+                    case Run::Loop: progress = fraction(elapsed / duration); break;
+                    case Run::PingPong: progress = there(elapsed / duration); break;
+                    case Run::Held: break;
+                    case Run::Once:
+                        if (!timeReached(elapsed, duration)) {
+                            progress = static_cast<float>(elapsed / duration);
+                            break;
+                        }
+                        [[fallthrough]];
+                    case Run::Instant: {
+                        apply(*t, *o, 1.0f);
+                        size_t at = static_cast<size_t>(t - first), keptAt = static_cast<size_t>(kept - first);
+                        finish(at);
+                        objects = objectTable().view();
+                        first = steps_.data();
+                        end = first + steps_.size();
+                        t = first + at;
+                        kept = first + keptAt;
+                        dropSpec(t->spec);
+                        continue;
+                    }
+                }
+                apply(*t, *o, progress);
+            } else if (t->dead) {  // dropped at its start
+                dropSpec(t->spec);
+                continue;
+            }
+        }
+        if (kept != t) {
+            *kept = *t;
+            t->dead = true;
+            if (kept->started) setRunning(*kept, static_cast<size_t>(kept - first));
         }
         ++kept;
     }
-    steps_.resize(kept);
+    steps_.resize(static_cast<size_t>(kept - first));
 }
 
-bool TweenService::stepOne(size_t i, GameObject* o, double dt) {
+void TweenService::finish(size_t i) {
     Step& t = steps_[i];
-    if (t.dead) return false;
-    if (!o) return false;  // its object is gone: no callback (paused or not)
-    if (t.paused) return true;
-    ++t.frames;
-    double clock = static_cast<double>(t.frames) * dt;
-    if (!t.started) {
-        if (!timeReached(clock, t.delay)) return true;
-        if (!begin(t, specs_[t.spec], *o)) return false;
-        setRunning(t, i);
-    }
-    double elapsed = std::max(0.0, clock - t.delay);
-    double duration = t.duration;
-    if (duration <= 0.0 || (t.loop == LoopMode::None && timeReached(elapsed, duration))) {
-        apply(t, *o, 1.0f);
-        if (t.loop != LoopMode::None && duration <= 0.0) return true;
-        t.dead = true;
-        TweenSpec& spec = specs_[t.spec];
-        if (!spec.onComplete.empty()) {
-            ObjectRef target = spec.callbackTarget.isNull() ? t.object : spec.callbackTarget;
-            std::string op = std::move(spec.onComplete);
-            Arg arg = spec.callbackArg;
-            // The call may add tweens, so nothing of steps_ or specs_ is held across it.
-            scene_.engine().invoke(target, op, arg);
-        }
-        return false;
-    }
-    double rounds = elapsed / duration;
-    float p;
-    if (t.loop == LoopMode::Loop) {
-        p = static_cast<float>(rounds - std::floor(rounds));
-    } else if (t.loop == LoopMode::PingPong) {
-        double phase = std::fmod(rounds, 2.0);
-        p = static_cast<float>(phase <= 1.0 ? phase : 2.0 - phase);
-    } else {
-        p = static_cast<float>(rounds);
-    }
-    apply(t, *o, p);
-    return true;
+    t.dead = true;
+    TweenSpec& spec = specs_[t.spec];
+    if (spec.onComplete.empty()) return;
+    ObjectRef target = spec.callbackTarget.isNull() ? t.object : spec.callbackTarget;
+    std::string op = std::move(spec.onComplete);
+    Arg arg = spec.callbackArg;
+    // The call may add tweens, so nothing of steps_ or specs_ is held across it.
+    scene_.engine().invoke(target, op, arg);
 }
 
 }  // namespace bw

@@ -60,32 +60,45 @@ public:
     void clear();
 
 private:
+    // What a tween writes.
+    enum class Target : uint8_t { LocalPosition, Position, LocalScale, LocalEuler, Euler };
+    // How a started tween runs, settled when it starts.
+    enum class Run : uint8_t {
+        Once,
+        Loop,
+        PingPong,
+        Instant,  // no time and no loop: at its end in its first step
+        Held,     // a loop of no time: stays at its end
+    };
     // What a step reads of a tween, kept small and together; the request itself is in specs_.
     struct Step {
         ObjectRef object;
         Vec3 from{};
-        Vec3 to{};
+        Vec3 delta{};         // to the target
         int64_t frames = 0;   // frames counted while not paused
         float duration = 0;   // seconds; a float time or a float distance over a float speed
         float delay = 0;
+        EaseFunction curve = nullptr;
         uint32_t spec = 0;    // its request in specs_
-        Ease ease = Ease::Linear;
-        TweenKind kind = TweenKind::Move;
-        LoopMode loop = LoopMode::None;
-        bool world : 1 = false;
+        Target target = Target::LocalPosition;
+        Run run = Run::Once;
         bool started : 1 = false;
         bool paused : 1 = false;
         bool dead : 1 = false;
     };
-    // One step of steps_[i]; false when it has ended (stopped, replaced, its object gone, done).
-    bool stepOne(size_t i, GameObject* o, double dt);
+    static TweenKind kindOf(Target target);
+    // Whether a waiting tween starts at this clock; a dropped one reads as dead.
+    bool startsNow(Step& t, GameObject& o, double clock, size_t at);
     // Takes the start values and applies the replacement rule; false when dropped.
     bool begin(Step& t, const TweenSpec& spec, GameObject& o);
     // The started tween of that kind of that object, if it has one (it has at most one).
     Step* running(ObjectRef object, TweenKind kind);
     void setRunning(const Step& t, size_t at);
-    void apply(const Step& t, GameObject& o, float progress) const;
-    Vec3 read(const Step& t, const GameObject& o) const;
+    // The end of steps_[i], its final value applied: its callback, once.
+    void finish(size_t i);
+    static void apply(const Step& t, GameObject& o, float progress);
+    static void write(const Step& t, GameObject& o, Vec3 v);
+    static Vec3 read(const Step& t, const GameObject& o);
     uint32_t keepSpec(TweenSpec spec);
     void dropSpec(uint32_t spec);
 
