@@ -134,22 +134,24 @@ private:
     const Mat4& keepWorld() const;
     void keepInverse() const;
 
-    Scene* scene_;
-    SlotTable<GameObject>::Id id_{};
-    std::string name_;
-    std::string tag_ = "Untagged";
-    bool activeSelf_ = true;
-    bool destroyed_ = false;
+    // What a move reads and writes, together at the front: tweens move thousands of objects a
+    // frame. The inverse follows, for the moves of the children.
     GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
     Vec3 localPosition_{};
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
     mutable bool worldKept_ = false;
     mutable bool inverseKept_ = false;  // only while the world matrix is kept
     mutable bool invertible_ = false;
-    mutable Mat4 world_;
     mutable Mat4 inverseWorld_;
+    mutable Mat4 world_;
+    Scene* scene_;
+    SlotTable<GameObject>::Id id_{};
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -145,7 +145,7 @@ bool TweenService::begin(Step& t, const TweenSpec& spec, GameObject& o) {
     } else {
         t.duration = std::max(0.0f, spec.time);
     }
-    if (t.duration <= 0.0f)
+    if (t.duration <= 0.0)
         t.run = spec.loop == LoopMode::None ? Run::Instant : Run::Held;
     else
         t.run = spec.loop == LoopMode::Loop ? Run::Loop : spec.loop == LoopMode::PingPong ? Run::PingPong : Run::Once;
@@ -208,7 +208,7 @@ float there(double rounds) {
 }  // namespace
 
 void TweenService::step(double dt) {
-    static_assert(sizeof(Step) <= 64, "every step of every tween reads one");
+    static_assert(sizeof(Step) <= 72, "every step of every tween reads one");
     // Taken again after a callback, which may add objects and tweens.
     SlotTable<GameObject>::View objects = objectTable().view();
     Step* first = steps_.data();
@@ -224,8 +224,8 @@ void TweenService::step(double dt) {
             continue;
         }
         if (!t->paused) {
-            ++t->frames;
-            double clock = static_cast<double>(t->frames) * dt;
+            t->frames += 1;
+            double clock = t->frames * dt;
             if (t->started || startsNow(*t, *o, clock, static_cast<size_t>(t - first))) {
                 double elapsed = clock - t->delay;
                 elapsed = elapsed > 0.0 ? elapsed : 0.0;

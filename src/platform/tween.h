@@ -75,9 +75,9 @@ private:
         ObjectRef object;
         Vec3 from{};
         Vec3 delta{};         // to the target
-        int64_t frames = 0;   // frames counted while not paused
-        float duration = 0;   // seconds; a float time or a float distance over a float speed
-        float delay = 0;
+        double frames = 0;    // frames counted while not paused: whole numbers, exact up to 2^53
+        double duration = 0;  // seconds: a float time, or a float distance over a float speed
+        double delay = 0;     // a float
         EaseFunction curve = nullptr;
         uint32_t spec = 0;    // its request in specs_
         Target target = Target::LocalPosition;
