@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the Release build with g++ and its Debian
-# package, tried as installed; then the tests built with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a short fuzz run of the fuzz targets of that same build.
+# package, tried as installed; the web build, played in Chromium; then the tests built with clang
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzz run of the fuzz targets
+# of that same build.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -17,6 +18,11 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 rm -f build/bikeworks_*.deb
 (cd build && cpack -G DEB)
 ./tools/check-package.sh build/bikeworks_*.deb
+
+# The web build, played in Chromium against this build's headless runner.
+if [ "${BIKEWORKS_SKIP_WEB:-0}" != "1" ]; then
+  ./tools/test-web.sh
+fi
 
 skip_sanitize=${BIKEWORKS_SKIP_SANITIZE:-0}
 skip_fuzz=${BIKEWORKS_SKIP_FUZZ:-0}

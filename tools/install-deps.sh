@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Bikeworks need, if any is missing.
+# With --web, also those of the web build.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,14 @@ packages=(
   xvfb xauth fonts-dejavu-core libx11-dev libxtst-dev
   dpkg-dev file librsvg2-bin desktop-file-utils appstream
 )
+
+# The web build (tools/build-web.sh) and its tests: emscripten, the parser its JavaScript
+# optimiser needs, and Chromium to play the site in.
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten node-acorn chromium)
+  # npm comes with Debian's npm package, or inside a nodejs package that provides it.
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

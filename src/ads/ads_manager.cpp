@@ -1,5 +1,6 @@
 #include "ads/ads_manager.h"
 
+#include "core/parental_gate.h"
 #include "platform/engine.h"
 
 namespace bw {
@@ -120,8 +121,10 @@ void AdsManager::ShowVideoAd() {
         ShowInterstitial();
 }
 
+// Both store links leave the game, so both ask a grown-up first (when the build has the gate).
 void AdsManager::RateUs() {
-    if (Engine* e = engineNow()) e->app().openUrl("market://details?id=" + GooglePackageLoc);
+    if (Engine* e = engineNow())
+        ParentalGate::openLink(*e, "rate us", "market://details?id=" + GooglePackageLoc);
 }
 
 void AdsManager::LoadMoreFun() {
@@ -129,7 +132,7 @@ void AdsManager::LoadMoreFun() {
     if (!e) return;
     for (auto& [name, value] : accounts())
         if (AccountNameLoc == name) {
-            e->app().openUrl("market://search?q=pub:" + name);
+            ParentalGate::openLink(*e, "more games", "market://search?q=pub:" + name);
             return;
         }
 }

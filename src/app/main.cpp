@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "audio/sound_bank.h"
-#include "core/game_state_fields.h"
-#include "platform/content_file.h"
 #include "platform/engine.h"
 #include "runner/assets_folder.h"
+#include "runner/launch.h"
 #include "runner/options.h"
 #include "runner/output_paths.h"
 #include "runner/runner.h"
@@ -34,29 +32,6 @@ bw::runner::AssetsChoice assetsFolder(const bw::runner::Options& o) {
     return bw::runner::findAssets(places);
 }
 
-// The script the run plays (none for a plain timed run): read before the trace is opened.
-int readScript(const bw::runner::Options& o, const std::string& assets, std::string& path,
-               std::vector<bw::runner::Command>& commands) {
-    path = o.autoplay ? assets + "/walkthroughs/chain.txt" : o.scriptPath;
-    if (path.empty()) return 0;
-    if (o.autoplay && !bw::liesInside(path, assets)) {
-        std::cerr << "bikeworks: " << path << ": lies outside " << assets << "\n";
-        return 2;
-    }
-    std::string text;
-    if (auto e = bw::readTextFile(path, text); !e.empty()) {
-        std::cerr << "bikeworks: " << (o.autoplay ? "" : "--script: ") << e << "\n";
-        return 2;
-    }
-    auto parsed = bw::runner::parseScript(text, path);
-    if (!parsed.ok()) {
-        std::cerr << "bikeworks: " << parsed.error << "\n";
-        return 2;
-    }
-    commands = std::move(parsed.commands);
-    return 0;
-}
-
 int runHeadless(bw::Engine& engine, const bw::runner::Options& o, const std::string& scriptPath,
                 const std::vector<bw::runner::Command>& commands) {
     bw::runner::Runner runner(engine);
@@ -74,16 +49,6 @@ int runHeadless(bw::Engine& engine, const bw::runner::Options& o, const std::str
     auto result = runner.run(commands, scriptPath);
     if (result.status != 0) std::cerr << "bikeworks: " << result.message << "\n";
     return result.status;
-}
-
-// The build's scene names as --scene takes them, quoted where a name has a blank.
-std::string sceneList(const bw::BuildSettings& build) {
-    std::string list;
-    for (const auto& name : build.scenes) {
-        if (!list.empty()) list += ", ";
-        list += name.find(' ') == std::string::npos ? name : "\"" + name + "\"";
-    }
-    return list;
 }
 
 }  // namespace
@@ -119,10 +84,11 @@ int main(int argc, char** argv) {
     }
     const std::string& assets = found.folder;
     if (o.verbose) std::cerr << "bikeworks: content from " << assets << " (" << found.from << ")\n";
-    std::string scriptPath;
-    std::vector<bw::runner::Command> commands;
-    if (o.headless) {
-        if (int status = readScript(o, assets, scriptPath, commands)) return status;
+    // The script is read before the trace is opened, so a bad one leaves an old trace whole.
+    const auto script = bw::runner::readLaunchScript(o, assets);
+    if (!script.ok()) {
+        std::cerr << "bikeworks: " << script.error << "\n";
+        return 2;
     }
 
     bw::Engine engine({1.0 / o.fps, o.seed});
@@ -131,32 +97,9 @@ int main(int argc, char** argv) {
         engine.log().setEcho(bw::LogEcho::All);
     else if (!o.headless)
         engine.log().setEcho(bw::LogEcho::Errors);
-    if (auto e = engine.loadContent(assets); !e.empty()) {
+    if (auto e = bw::runner::prepareGame(engine, o, assets); !e.empty()) {
         std::cerr << "bikeworks: " << e << "\n";
         return 2;
-    }
-    // With a window or without, every clip is checked: one bad clip would silence them all.
-    if (auto r = bw::audio::SoundBank::check(assets + "/sounds"); !r.ok()) {
-        std::cerr << "bikeworks: " << assets << "/sounds: " << r.error << "\n";
-        return 2;
-    }
-    if (!engine.build().hasScene(o.scene)) {
-        std::cerr << "bikeworks: --scene: '" << o.scene
-                  << "' is not in the build's scene list: " << sceneList(engine.build()) << "\n";
-        return 2;
-    }
-    for (const auto& s : o.state) {
-        auto field = bw::stateField(s.field);
-        if (!field || !field->set(s.value)) {
-            std::cerr << "bikeworks: --state " << s.field << "=" << s.value << ": "
-                      << (field ? "the value does not fit the field" : "no such field") << "\n";
-            return 2;
-        }
-    }
-    if (o.video) {
-        using V = bw::runner::VideoMode;
-        engine.video().setSupported(*o.video != V::Unsupported);
-        engine.video().setReady(*o.video == V::Ready);
     }
 
     // The trace is opened (and emptied) only now that every input is read, and never over one.
@@ -165,7 +108,7 @@ int main(int argc, char** argv) {
         engine.trace().setStream(&std::cout);
     } else if (!o.tracePath.empty()) {
         auto inputs = bw::runner::filesBelow(assets);
-        if (!scriptPath.empty()) inputs.emplace_back(scriptPath);
+        if (!script.path.empty()) inputs.emplace_back(script.path);
         if (bw::runner::isOneOf(o.tracePath, inputs)) {
             std::cerr << "bikeworks: --trace: " << o.tracePath << " is one of the inputs\n";
             return 2;
@@ -177,12 +120,11 @@ int main(int argc, char** argv) {
         }
         engine.trace().setStream(&traceFile);
     }
-    engine.trace().event("assets", {{"folder", assets}, {"from", found.from}});
-    engine.requestScene(o.scene);
+    bw::runner::startGame(engine, o, assets, found.from);
 
     int status = 2;
     if (o.headless) {
-        status = runHeadless(engine, o, scriptPath, commands);
+        status = runHeadless(engine, o, script.path, script.commands);
     } else {
 #ifdef BIKEWORKS_HAS_DESKTOP
         bw::desktop::DesktopOptions d;

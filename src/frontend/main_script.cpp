@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "core/parental_gate.h"
 #include "core/tap_button.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
@@ -70,8 +71,9 @@ void MAinScript::showLights(bool on) {
 void MAinScript::update() {
     engine().app().setOrientation("landscape-left");
     Scene& scene = object().scene();
-    // Back is read as held; clearing check at once makes one hold open the dialog once.
-    if (check && engine().input().backHeld()) {
+    // Back is read as held; clearing check at once makes one hold open the dialog once. While
+    // the parental gate is up, Back is its own: it closes the gate and nothing else.
+    if (check && engine().input().backHeld() && !ParentalGate::holdsBack(scene)) {
         check = false;
         AdsManager::ShowVideoAd();
         moveExitDialog(0, 1, Ease::InOutBounce);

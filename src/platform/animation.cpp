@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/sprite_view.h"
+#include "platform/trig.h"
 
 namespace bw {
 
@@ -32,7 +33,7 @@ void Animation::onDisable() {
 PoseOffset Animation::offset() const {
     PoseOffset o;
     if (mode != AnimationMode::Transform || !isActiveAndEnabled() || period <= 0) return o;
-    float s = std::sin(time_ / period * 2 * kPi);
+    float s = trig::sin(time_ / period * 2 * kPi);
     o.position = moveBy * s;
     o.rotation = rotateBy * s;
     o.scale = {1 + scaleBy.x * s, 1 + scaleBy.y * s, 1};

@@ -34,7 +34,7 @@ std::string BuildSettings::load(const std::string& path) {
         return e;
     if (!j.is_object()) return path + ": expected {\"scenes\": [...]}";
     for (auto& [key, v] : j.items()) {
-        if (key != "scenes" && key != "ads" && key != "video")
+        if (key != "scenes" && key != "ads" && key != "video" && key != "parentalGate")
             return path + ": " + key + ": unknown setting";
         (void)v;
     }
@@ -73,6 +73,10 @@ std::string BuildSettings::load(const std::string& path) {
             else
                 return path + ": video." + key + ": unknown setting or wrong type";
         }
+    }
+    if (j.contains("parentalGate")) {
+        if (!j["parentalGate"].is_boolean()) return path + ": parentalGate: expected true or false";
+        parentalGate = j["parentalGate"].get<bool>();
     }
     return {};
 }

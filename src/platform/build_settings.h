@@ -1,5 +1,6 @@
 #pragma once
-// assets/build.json: the build's scene list and its per-build settings (ads, store, video).
+// assets/build.json: the build's scene list and its per-build settings (ads, store, video, and
+// the parental gate before links out of the game).
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct BuildSettings {
     bool videoSupported = true;
     bool videoReady = true;
     double adLoadSeconds = 0.5;
+    bool parentalGate = true;  // a grown-up's answer before any link leaves the game
 
     bool hasScene(const std::string& name) const;
     // Returns an error text, or empty.

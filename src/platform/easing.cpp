@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/math.h"
+#include "platform/trig.h"
 
 namespace bw {
 
@@ -28,7 +29,7 @@ float inOut(float (*in)(float), float t) {
     return t < 0.5f ? in(2 * t) * 0.5f : 1.0f - in(2 - 2 * t) * 0.5f;
 }
 
-float inSine(float t) { return 1.0f - std::cos(t * kPi / 2); }
+float inSine(float t) { return 1.0f - trig::cos(t * kPi / 2); }
 float inQuad(float t) { return t * t; }
 float inCubic(float t) { return t * t * t; }
 float inQuart(float t) { return t * t * t * t; }
@@ -43,7 +44,7 @@ float inElastic(float t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     constexpr float c4 = 2 * kPi / 3;
-    return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * c4);
+    return -std::pow(2.0f, 10 * t - 10) * trig::sin((t * 10 - 10.75f) * c4);
 }
 float inBounce(float t) { return 1.0f - outBounce(1 - t); }
 
@@ -60,8 +61,8 @@ float inOutElastic(float t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     constexpr float c5 = 2 * kPi / 4.5f;
-    if (t < 0.5f) return -(std::pow(2.0f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c5)) / 2;
-    return std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c5) / 2 + 1;
+    if (t < 0.5f) return -(std::pow(2.0f, 20 * t - 10) * trig::sin((20 * t - 11.125f) * c5)) / 2;
+    return std::pow(2.0f, -20 * t + 10) * trig::sin((20 * t - 11.125f) * c5) / 2 + 1;
 }
 
 template <float (*In)(float)>
@@ -73,19 +74,19 @@ float out(float t) {
 float spring(float t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
-    return (std::sin(t * kPi * (0.2f + 2.5f * t * t * t)) * std::pow(1.0f - t, 2.2f) + t) *
+    return (trig::sin(t * kPi * (0.2f + 2.5f * t * t * t)) * std::pow(1.0f - t, 2.2f) + t) *
            (1.0f + 1.2f * (1.0f - t));
 }
 
 // A kick away from the start that dies out and comes back to it.
 float punch(float t) {
     if (t <= 0 || t >= 1) return 0;
-    return std::pow(2.0f, -10 * t) * std::sin(t * 2 * kPi / 0.3f);
+    return std::pow(2.0f, -10 * t) * trig::sin(t * 2 * kPi / 0.3f);
 }
 
 float linear(float t) { return t; }
-float outSine(float t) { return std::sin(t * kPi / 2); }
-float inOutSine(float t) { return -(std::cos(kPi * t) - 1) / 2; }
+float outSine(float t) { return trig::sin(t * kPi / 2); }
+float inOutSine(float t) { return -(trig::cos(kPi * t) - 1) / 2; }
 float outExpo(float t) { return t >= 1 ? 1.0f : 1.0f - std::pow(2.0f, -10 * t); }
 float inOutExpo(float t) {
     if (t <= 0) return 0;

@@ -15,6 +15,7 @@ Engine* Engine::current() { return gCurrent; }
 
 Engine::Engine(EngineOptions options)
     : log_(&trace_),
+      seed_(options.seed),
       random_(options.seed),
       app_(std::make_unique<AppServices>(trace_, log_)),
       ads_(trace_, log_),
@@ -56,6 +57,21 @@ void Engine::applyBuildSettings() {
     ads_.setLoadSeconds(build_.adLoadSeconds);
     video_.setSupported(build_.videoSupported);
     video_.setReady(build_.videoReady);
+}
+
+Random& Engine::stream(std::string_view name) {
+    auto it = streams_.find(name);
+    if (it != streams_.end()) return it->second;
+    // FNV-1a of the name, mixed into the seed; Random spreads the bits further.
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    return streams_.emplace(std::string(name), Random(seed_ ^ h)).first->second;
+}
+
+void Engine::reseed(uint64_t seed) {
+    seed_ = seed;
+    random_.reseed(seed);
+    streams_.clear();
 }
 
 void Engine::useContentOf(const Engine& loaded) {

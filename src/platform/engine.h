@@ -1,6 +1,7 @@
 #pragma once
 // The engine: the current scene, the frame loop and the services every component reaches.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +75,12 @@ public:
     Trace& trace() { return trace_; }
     Input& input() { return input_; }
     Random& random() { return random_; }
+    // A random stream of its own for one feature, seeded from the run's seed and the name, so
+    // that its draws never move the game's own stream.
+    Random& stream(std::string_view name);
+    uint64_t seed() const { return seed_; }
+    // The run's seed set again, before the first frame (a script that names its seed).
+    void reseed(uint64_t seed);
     Physics& physics() { return physics_; }
     PointerEvents& pointer() { return pointer_; }
     AppServices& app() { return *app_; }
@@ -98,7 +105,9 @@ private:
     Trace trace_;
     Log log_;
     Input input_;
+    uint64_t seed_;
     Random random_;
+    std::map<std::string, Random, std::less<>> streams_;
     Physics physics_;
     PointerEvents pointer_;
     std::unique_ptr<AppServices> app_;

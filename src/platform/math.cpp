@@ -1,5 +1,7 @@
 #include "platform/math.h"
 
+#include "platform/trig.h"
+
 namespace bw {
 
 float normalizeAngle(float degrees) {
@@ -23,12 +25,12 @@ Quat Quat::fromEuler(Vec3 d) {
     if (d.x == 0.0f && d.y == 0.0f) {
         if (d.z == 0.0f) return {};
         float h = d.z * kDegToRad * 0.5f;
-        return {0, 0, std::sin(h), std::cos(h)};
+        return {0, 0, trig::sin(h), trig::cos(h)};
     }
     auto axis = [](float deg, Vec3 a) {
         float h = deg * kDegToRad * 0.5f;
-        float s = std::sin(h);
-        return Quat{a.x * s, a.y * s, a.z * s, std::cos(h)};
+        float s = trig::sin(h);
+        return Quat{a.x * s, a.y * s, a.z * s, trig::cos(h)};
     };
     Quat qx = axis(d.x, {1, 0, 0});
     Quat qy = axis(d.y, {0, 1, 0});
@@ -37,7 +39,7 @@ Quat Quat::fromEuler(Vec3 d) {
 }
 
 Vec3 Quat::toEuler() const {
-    if (x == 0.0f && y == 0.0f) return {0, 0, normalizeAngle(2.0f * std::atan2(z, w) * kRadToDeg)};
+    if (x == 0.0f && y == 0.0f) return {0, 0, normalizeAngle(2.0f * trig::atan2(z, w) * kRadToDeg)};
     // Inverse of fromEuler's y * x * z order.
     float sinX = 2.0f * (w * x - y * z);
     sinX = std::fmax(-1.0f, std::fmin(1.0f, sinX));
@@ -45,12 +47,12 @@ Vec3 Quat::toEuler() const {
     if (std::fabs(sinX) > 0.99999f) {
         ex = std::copysign(kPi / 2, sinX);
         // Gimbal lock: fold the whole turn into y.
-        ey = 2.0f * std::atan2(y, w);
+        ey = 2.0f * trig::atan2(y, w);
         ez = 0.0f;
     } else {
-        ex = std::asin(sinX);
-        ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
-        ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
+        ex = trig::asin(sinX);
+        ey = trig::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
+        ez = trig::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
     }
     return {normalizeAngle(ex * kRadToDeg), normalizeAngle(ey * kRadToDeg),
             normalizeAngle(ez * kRadToDeg)};

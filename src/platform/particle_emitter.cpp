@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/trig.h"
 
 namespace bw {
 
@@ -76,8 +77,8 @@ void ParticleEmitter::emit(int count) {
         float a = (direction + rnd(-spread / 2, spread / 2)) * kDegToRad;
         float s = rnd(speedMin, speedMax);
         float r = rnd(0, radius), ra = rnd(0, 2 * kPi);
-        p.position = origin + Vec3{std::cos(ra) * r, std::sin(ra) * r, 0};
-        p.velocity = {std::cos(a) * s, std::sin(a) * s, 0};
+        p.position = origin + Vec3{trig::cos(ra) * r, trig::sin(ra) * r, 0};
+        p.velocity = {trig::cos(a) * s, trig::sin(a) * s, 0};
         p.life = rnd(lifeMin, lifeMax);
         p.rotation = rnd(0, 360);
         p.spin = rnd(-spinMax, spinMax);

@@ -177,6 +177,12 @@ const BadInput kBadInputs[] = {
                  std::string("{") + kBuildScenes + R"(, "ads": {"GooglePackge": "com.a.b"}})");
      },
      "--seconds 0.1", 2, "build.json: ads.GooglePackge: unknown setting of AdsManager"},
+    {"parental_gate_not_a_flag",
+     [](const Content& c) {
+         c.write("content/build.json",
+                 std::string("{") + kBuildScenes + R"(, "parentalGate": "no"})");
+     },
+     "--seconds 0.1", 2, "build.json: parentalGate: expected true or false"},
     {"scene_name_that_leaves_the_folder",
      [](const Content& c) {
          c.write("outside.json", R"({"objects": []})");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/parental_gate.h"
 #include "support/real_scene.h"
 
 namespace bw::test {
@@ -41,6 +42,16 @@ class Frontend : public RealScene {
         RealScene::tap(centre(name));
         seconds(0.15);
     }
+    // The scene's parental gate, and digits typed on its pad, one key after another.
+    ParentalGate* gate() { return ParentalGate::in(*engine.scene()); }
+    void type(const std::string& digits) {
+        for (char d : digits) tap(std::string("GateDigit") + d);
+    }
+    std::string rightAnswer() {
+        ParentalGate* g = gate();
+        return g ? std::to_string(g->first() + g->second()) : "";
+    }
+
     // The Back key held for one frame.
     void back() {
         using T = InputEvent::Type;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -104,22 +105,42 @@ TEST_F(MenuAds, BackFallsBackToTheInterstitialWhenNoVideoIsReady) {
     EXPECT_EQ(count("ad", "createInterstitial"), 0) << "the fallback requests no new one";
 }
 
-TEST_F(MenuAds, RateUsOpensTheGamesStorePage) {
-    load("MainMenu");
-    seconds(4.5);
-    tap("RateUsBtn");
-    auto urls = traced("url");
-    ASSERT_EQ(urls.size(), 1u);
-    EXPECT_EQ(urls[0]["url"], "market://details?id=" + setting("GooglePackage"));
-}
-
-TEST_F(MenuAds, LoadMoreFunOpensTheAccountsPageOfGames) {
-    load("MainMenu");
-    seconds(1);
-    AdsManager::LoadMoreFun();
-    auto urls = traced("url");
-    ASSERT_EQ(urls.size(), 1u);
-    EXPECT_EQ(urls[0]["url"], "market://search?q=pub:" + setting("GameAccount"));
+// Both store links ask a grown-up first; the right answer opens them. With the build's gate off
+// they open at once.
+TEST_F(MenuAds, StoreLinksOpenTheirPagesBehindTheGate) {
+    struct Link {
+        const char* guards;
+        std::function<void(MenuAds&)> ask;
+        std::string url;
+    };
+    const Link links[] = {
+        {"rate us", [](MenuAds& t) { t.tap("RateUsBtn"); },
+         "market://details?id=" + setting("GooglePackage")},
+        {"more games", [](MenuAds&) { AdsManager::LoadMoreFun(); },
+         "market://search?q=pub:" + setting("GameAccount")},
+    };
+    for (bool gateOn : {true, false})
+        for (const Link& link : links) {
+            SCOPED_TRACE(std::string(link.guards) + (gateOn ? ", gate on" : ", gate off"));
+            engine.build().parentalGate = gateOn;
+            load("MainMenu");
+            seconds(4.5);
+            forget();
+            link.ask(*this);
+            if (gateOn) {
+                auto shown = traced("gate");
+                ASSERT_EQ(shown.size(), 1u);
+                EXPECT_EQ(shown[0]["guards"], link.guards);
+                EXPECT_EQ(count("url"), 0) << "not before the answer";
+                type(rightAnswer());
+            }
+            auto urls = traced("url");
+            ASSERT_EQ(urls.size(), 1u);
+            EXPECT_EQ(urls[0]["url"], link.url);
+            if (!gateOn) {
+                EXPECT_EQ(count("gate"), 0);
+            }
+        }
 }
 
 // The same through the headless runner, as `bikeworks --video not-ready` plays it.

@@ -2,7 +2,9 @@
 // phone held sideways) and clear of every other one that takes a touch at the same time. The
 // scenes are played by their own walkthroughs, so that the tools that get their drag handle at run
 // time are measured where the stage hands it to them. No place that the stages fix leaves too
-// little room for that, so there is no exception.
+// little room for that, so there is no exception. A button wholly under a nearer collider (the
+// full-view blocker of a panel over the game) takes no touch while it is covered, so it is not
+// live then: the panel's own buttons are measured against each other, not against it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,6 +68,8 @@ struct Target {
     BoxCollider* box;
 };
 
+bool covered(const BoxCollider& box, const Scene& scene);
+
 std::vector<Target> liveTargets(Scene& scene) {
     std::vector<Target> out;
     for (GameObject* o : scene.ordered()) {
@@ -79,7 +83,7 @@ std::vector<Target> liveTargets(Scene& scene) {
             } else if (dynamic_cast<const DragHandle*>(c.get())) {
                 kind = "drag handle";  // pointer events reach it enabled or not
             }
-            if (kind) out.push_back({o, c.get(), kind, box});
+            if (kind && !covered(*box, scene)) out.push_back({o, c.get(), kind, box});
         }
     }
     return out;
@@ -114,6 +118,41 @@ bool overlap(const Rect& a, const Rect& b) {
         if (std::fabs(dot2(d, l)) >= ra + rb - 1e-3f) return false;
     }
     return true;
+}
+
+// The nearest z of the box along the camera's view (+z).
+float frontZ(const BoxCollider& b) {
+    Mat4 m = b.object().worldMatrix();
+    return m.transformPoint(b.center).z - std::fabs(m.transformVector({0, 0, b.size.z * 0.5f}).z);
+}
+
+bool inside(Vec2 p, const Rect& r) {
+    const Vec2 d{p.x - r.c.x, p.y - r.c.y};
+    for (Vec2 axis : {r.u, r.v}) {
+        float len2 = dot2(axis, axis);
+        if (len2 < 1e-12f) return false;
+        if (std::fabs(dot2(d, axis)) > len2 + 1e-4f) return false;  // |d . axis| / |axis| > |axis|
+    }
+    return true;
+}
+
+// Wholly behind another collider that a press meets first.
+bool covered(const BoxCollider& box, const Scene& scene) {
+    const Rect r = rectOf(box);
+    const float z = frontZ(box);
+    for (GameObject* o : scene.ordered()) {
+        auto* other = o->get<BoxCollider>();
+        if (!other || other == &box || !other->live() || other->isTrigger) continue;
+        if (frontZ(*other) >= z - 0.01f) continue;
+        const Rect c = rectOf(*other);
+        bool all = true;
+        for (float su : {-1.0f, 1.0f})
+            for (float sv : {-1.0f, 1.0f})
+                all = all &&
+                      inside({r.c.x + su * r.u.x + sv * r.v.x, r.c.y + su * r.u.y + sv * r.v.y}, c);
+        if (all) return true;
+    }
+    return false;
 }
 
 bool inView(const Rect& r, const Camera& camera) {

@@ -359,6 +359,21 @@ TEST_F(ContentFolder, LoadingTheContentChecksEverySceneOfTheBuild) {
               "in the catalogue");
 }
 
+// The parental gate is on unless the build turns it off, with a flag and nothing else.
+TEST_F(ContentFolder, TheParentalGateIsOnUnlessTheBuildTurnsItOff) {
+    Engine byDefault;
+    ASSERT_EQ(byDefault.loadContent(dir.string()), "");
+    EXPECT_TRUE(byDefault.build().parentalGate);
+    write("build.json", R"({"scenes": ["One", "Two"], "parentalGate": false})");
+    Engine off;
+    ASSERT_EQ(off.loadContent(dir.string()), "");
+    EXPECT_FALSE(off.build().parentalGate);
+    write("build.json", R"({"scenes": ["One", "Two"], "parentalGate": 0})");
+    Engine wrong;
+    EXPECT_EQ(wrong.loadContent(dir.string()),
+              (dir / "build.json").string() + ": parentalGate: expected true or false");
+}
+
 TEST_F(ContentFolder, ASceneOfTheBuildIsBuiltFromTheFileCheckedAtStartUp) {
     Engine e;
     ASSERT_EQ(e.loadContent(dir.string()), "");

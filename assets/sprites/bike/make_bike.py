@@ -33,12 +33,13 @@ def sprite(name, box, draw, place=True):
         placement[name] = (round((x0 + x1) / 200, 3), round(-(y0 + y1) / 200, 3))
 
 
-def ghost(svg, filled, tubes):
+def ghost(svg, filled, tubes, u=1):
     """A part's silhouette for the place it goes to: pale, with a white rim."""
     svg.add('<g opacity="0.8">')
-    svg.add(f'<g fill="#FFFFFF" stroke="#FFFFFF" stroke-width="14" stroke-linejoin="round">{"".join(filled)}</g>')
+    svg.add(f'<g fill="#FFFFFF" stroke="#FFFFFF" stroke-width="{f(14 * u)}" stroke-linejoin="round">'
+            f'{"".join(filled)}</g>')
     for d, w in tubes:
-        svg.line(d, "#FFFFFF", w + 14)
+        svg.line(d, "#FFFFFF", w + 14 * u)
     svg.add(f'<g fill="#A3C8E2">{"".join(filled)}</g>')
     for d, w in tubes:
         svg.line(d, "#A3C8E2", w)
@@ -161,29 +162,175 @@ def ghost_frame(svg):
 
 # ---------------------------------------------------------------- engine
 
-ENGINE = [rect(-92, -32, 164, 78, 30),
-          polygon([(-46, -26), (32, -26), (44, -98), (-26, -98)]),
-          rect(-52, -50, 100, 12, 6), rect(-48, -68, 96, 12, 6), rect(-44, -86, 92, 12, 6),
-          rect(-34, -112, 80, 18, 8)]
+# The engine is the six pieces that the engine assembling stage hands over one by one, with the six
+# screws that hold them (../s3/make_s3.py draws each piece on its own). They are drawn where they
+# go on that stage's bench, in "bench space": 100 units a world unit, y down, the bench scene's own
+# origin. The bike carries the same drawing ENGINE_SCALE times smaller, with the sprocket cover where
+# the chain comes in. Pieces take their line widths in units of `u`, so that both keep the house
+# outline weight.
+
+ENGINE_SCALE = 1.5
+SPROCKET = (-262, 60)  # bench space; on the bike it is at (-50, 0), the end of the chain
+ENGINE_AT = (-50 + 262 / ENGINE_SCALE, -60 / ENGINE_SCALE)  # the bench's origin in bike space
+ENGINE_PLACE = (-9, -33)  # the middle of the engine's sprite on the bike (README.md)
+
+# Where the stage drives the screws, in the order it drives them (bench space).
+ENGINE_SCREWS = [(-295, 105), (-130, 70), (-270, -130), (-150, -130), (-310, -55), (-135, -77)]
+CLUTCH = (-130, 70)  # the round clutch cover, on screw 2
+FIN_TOPS = (-98, -74, -50, -26, -2)
+PORT_PIPE = "M-128 -77 L-92 -77 C-77 -77 -70 -70 -70 -55 L-70 -40"  # from the cylinder to the exhaust
+PORT_RING = (-70, -33)  # the collar at its end, where the exhaust goes on
+PIPE_WIDTH = 21  # 14 on the bike, as thick as the exhaust
+
+
+def bench_to_bike(x, y):
+    return ENGINE_AT[0] + x / ENGINE_SCALE, ENGINE_AT[1] + y / ENGINE_SCALE
+
+
+def port_ring(scale=1.0):
+    """The collar, in bench space (scale 1) or, with scale 1 / ENGINE_SCALE, about its bike place."""
+    x, y = PORT_RING if scale == 1.0 else bench_to_bike(*PORT_RING)
+    return rect(x - 17 * scale, y - 7 * scale, 34 * scale, 14 * scale, 6 * scale)
+
+
+def crankcase_shapes():
+    return [rect(-322, 18, 244, 114, 42)]
+
+
+def draw_crankcase(svg, u=1):
+    svg.part(crankcase_shapes(), STEEL, width=6 * u, shift=5 * u)
+    svg.line("M-296 30 L-200 30", STEEL[2], 7 * u)
+    svg.line("M-306 118 L-94 118", STEEL[1], 4 * u)  # the seam of the sump
+    x, y = SPROCKET
+    svg.part([circle(x, y, 30)], DARK_STEEL, width=5 * u, shift=4 * u)
+    svg.add(f'<circle cx="{f(x - 9)}" cy="{f(y - 9)}" r="{f(6 * u)}" fill="{DARK_STEEL[2]}"/>')
+
+
+def fins():
+    return [rect(-272, y, 124, 14, 7) for y in FIN_TOPS]
+
+
+def cylinder_shapes():
+    return [rect(-255, -112, 90, 138, 16)] + fins()
+
+
+def draw_cylinder(svg, u=1):
+    svg.part(cylinder_shapes()[:1], DARK_STEEL, width=6 * u, shift=5 * u)
+    for fin in fins():  # each fin outlined on its own, so that they read as a stack
+        svg.part([fin], STEEL, width=5 * u, shift=3 * u)
+    for y in FIN_TOPS:
+        svg.line(f"M-262 {y + 4} L-214 {y + 4}", STEEL[2], 4 * u)
+
+
+def head_shapes():
+    return [rect(-290, -155, 160, 50, 20), rect(-219, -172, 18, 20, 5)]
+
+
+def draw_head(svg, u=1):
+    head, plug = head_shapes()
+    svg.part([plug], ("#FFFFFF", "#D3DBEA", "#FFFFFF"), width=5 * u, shift=3 * u)  # the spark plug
+    svg.part([head], STEEL, width=6 * u, shift=5 * u)
+    svg.line("M-276 -143 L-232 -143", STEEL[2], 6 * u)
+    svg.line("M-282 -114 L-138 -114", STEEL[1], 4 * u)
+
+
+def clutch_shapes():
+    return [circle(*CLUTCH, 42)]
+
+
+def draw_clutch(svg, u=1):
+    x, y = CLUTCH
+    svg.part(clutch_shapes(), YELLOW, width=6 * u, shift=5 * u)
+    svg.arc_highlight(x, y, 30, 110, 165, YELLOW[2], 7 * u)
+    svg.part([circle(x, y, 16)], DARK_STEEL, width=5 * u, shift=4 * u)
+
+
+def carb_shapes():
+    body = rect(-336, -85, 52, 60, 16)
+    air_filter = rect(-368, -78, 38, 46, 16)
+    intake = rect(-292, -65, 42, 22, 7)
+    return [body, air_filter, intake]
+
+
+def draw_carb(svg, u=1):
+    body, air_filter, intake = carb_shapes()
+    svg.part([intake], DARK_STEEL, width=5 * u, shift=3 * u)  # into the back of the cylinder
+    svg.part([air_filter], RED, width=6 * u, shift=4 * u)
+    svg.line("M-358 -66 L-358 -46", RED[2], 6 * u)
+    svg.part([body], STEEL, width=6 * u, shift=5 * u)
+    svg.line("M-326 -75 L-300 -75", STEEL[2], 6 * u)
+
+
+def port_shapes():
+    return [rect(-146, -100, 22, 46, 8), port_ring()]
+
+
+def draw_port(svg, u=1):
+    plate, ring = port_shapes()
+    svg.tube(PORT_PIPE, STEEL, PIPE_WIDTH, ink=6 * u)
+    svg.part([plate], DARK_STEEL, width=5 * u, shift=3 * u)
+    svg.part([ring], DARK_STEEL, width=5 * u, shift=3 * u)
+
+
+def draw_screw_head(svg, x, y, r, u=1):
+    """A driven screw, as the stage leaves it: a steel cross head."""
+    a = r * 0.55
+    svg.add(f'<circle cx="{f(x)}" cy="{f(y)}" r="{f(r)}" fill="{STEEL[0]}" stroke="{INK}" '
+            f'stroke-width="{f(2.5 * u)}"/><path d="M{f(x - a)} {f(y)} L{f(x + a)} {f(y)} M{f(x)} {f(y - a)} '
+            f'L{f(x)} {f(y + a)}" stroke="{INK}" stroke-width="{f(2 * u)}" stroke-linecap="round"/>')
+
+
+# The pieces in the order the stage hands them over: name, drawing, box in bench space (the shapes
+# alone: add the outline in the space they are drawn in) and silhouette (filled shapes, tubes) for
+# the outline of the piece's place.
+ENGINE_PIECES = [
+    ("crankcase", draw_crankcase, (-322, 18, -78, 132), lambda: (crankcase_shapes(), [])),
+    ("cylinder", draw_cylinder, (-272, -112, -148, 26), lambda: (cylinder_shapes(), [])),
+    ("head", draw_head, (-290, -172, -130, -105), lambda: (head_shapes(), [])),
+    ("clutch", draw_clutch, (-172, 28, -88, 112), lambda: (clutch_shapes(), [])),
+    ("carb", draw_carb, (-368, -85, -250, -25), lambda: (carb_shapes(), [])),
+    ("port", draw_port, (-146, -100, -53, -26), lambda: (port_shapes(), [(PORT_PIPE, PIPE_WIDTH)])),
+]
+OUTLINE_ROOM = 8  # the outline (6) and a little clear space, in the space the pieces are drawn in
+# Back to front; the stage's sorting orders layer the pieces the same way.
+ENGINE_DRAW_ORDER = ("crankcase", "cylinder", "head", "carb", "clutch", "port")
+SCREW_R = 8.4  # the stage's screw (0.24 across) after it has sunk in to 0.7 of its size
+
+
+def engine_box():
+    """The bike's box of the engine: all the pieces, around the engine's place on the bike."""
+    corners = [bench_to_bike(b[i], b[j]) for _, _, b, _ in ENGINE_PIECES for i, j in ((0, 1), (2, 3))]
+    px, py = ENGINE_PLACE
+    half_w = max(abs(px - x) for x, _ in corners) + OUTLINE_ROOM
+    half_h = max(abs(py - y) for _, y in corners) + OUTLINE_ROOM
+    return (round(px - half_w), round(py - half_h), round(px + half_w), round(py + half_h))
+
+
+def on_bike(svg, draw):
+    """Draw bench-space shapes on the bike: moved and made ENGINE_SCALE times smaller."""
+    svg.add(f'<g transform="translate({f(ENGINE_AT[0])} {f(ENGINE_AT[1])}) scale({f(1 / ENGINE_SCALE)})">')
+    draw(ENGINE_SCALE)
+    svg.add("</g>")
 
 
 def draw_engine(svg):
-    svg.part(ENGINE, STEEL)
-    for y, w in ((-50, 100), (-68, 96), (-86, 92)):  # cooling fins
-        x = {100: -52, 96: -48, 92: -44}[w]
-        svg.add(f'<rect x="{x}" y="{y + 7}" width="{w}" height="5" rx="2.5" fill="{STEEL[1]}"/>')
-    svg.line("M-80 -24 L40 -24", STEEL[2], 5)
-    # Sprocket cover (the chain comes in here) and the round clutch cover with its bolts.
-    svg.part([circle(-50, 0, 20)], DARK_STEEL, width=4, shift=3)
-    svg.part([circle(24, 8, 25)], STEEL, width=4, shift=4)
-    svg.arc_highlight(24, 8, 17, 110, 160, STEEL[2], 4)
-    for i in range(3):
-        a = math.radians(-90 + i * 120)
-        svg.add(f'<circle cx="{f(24 + 14 * math.cos(a))}" cy="{f(8 + 14 * math.sin(a))}" r="3.5" fill="{DARK_STEEL[0]}"/>')
+    pieces = {name: draw for name, draw, _, _ in ENGINE_PIECES}
+
+    def everything(u):
+        for name in ENGINE_DRAW_ORDER:
+            pieces[name](svg, u)
+        for x, y in ENGINE_SCREWS:
+            draw_screw_head(svg, x, y, SCREW_R, u)
+    on_bike(svg, everything)
 
 
 def ghost_engine(svg):
-    ghost(svg, ENGINE, [])
+    filled, tubes = [], []
+    for _, _, _, silhouette in ENGINE_PIECES:
+        s, t = silhouette()
+        filled += s
+        tubes += t
+    on_bike(svg, lambda u: ghost(svg, filled, tubes, u))
 
 
 # ---------------------------------------------------------------- tank
@@ -192,20 +339,26 @@ TANK = ("M-112 -96 C-112 -134 -62 -160 8 -162 C60 -163 98 -146 102 -118 C106 -90
         "L-82 -74 C-102 -74 -112 -82 -112 -96 Z")
 
 
-def draw_tank(svg, colour):
-    tones = PAINT[colour]
-    svg.part([path(TANK)], tones)
+TANK_BOX = (-112, -172, 106, -74)  # the shapes alone, filler cap included
+TANK_CAP = rect(20, -172, 30, 12, 6)
+
+
+def draw_tank(svg, colour, u=1, tones=None, stripe="#FFFFFF", cap=DARK_STEEL):
+    """The tank in paint colour `colour`, or in other `tones` (the hot metal of the stages that
+    press and cool it), with outlines in units of `u` for a tank drawn at another size."""
+    tones = tones or PAINT[colour]
+    svg.part([path(TANK)], tones, width=6 * u, shift=5 * u)
     cid = svg.clip([path(TANK)])
-    # A white racing stripe and a knee dent in the shadow tone.
+    # A racing stripe and a knee dent in the shadow tone.
     svg.add(f'<g clip-path="url(#{cid})">'
-            f'<path d="M-120 -112 C-40 -128 40 -134 110 -128" fill="none" stroke="#FFFFFF" stroke-width="13" '
+            f'<path d="M-120 -112 C-40 -128 40 -134 110 -128" fill="none" stroke="{stripe}" stroke-width="13" '
             f'opacity="0.95"/>'
             f'<path d="M-30 -78 C-20 -96 10 -100 34 -92" fill="none" stroke="{tones[1]}" stroke-width="6" '
             f'stroke-linecap="round"/></g>')
     svg.line("M-80 -132 C-60 -146 -36 -152 -10 -154", tones[2], 8)
     svg.add(f'<circle cx="6" cy="-154" r="4" fill="{tones[2]}"/>')
     # Filler cap.
-    svg.part([rect(20, -172, 30, 12, 6)], DARK_STEEL, width=4, shift=2)
+    svg.part([TANK_CAP], cap, width=4 * u, shift=2 * u)
 
 
 def ghost_tank(svg):
@@ -248,7 +401,8 @@ def ghost_handlebar(svg):
 
 # ---------------------------------------------------------------- exhaust
 
-HEADER = "M40 -66 C78 -52 84 8 42 40 L-160 48"
+HEADER_FROM = bench_to_bike(*PORT_RING)  # the engine's exhaust port, where the header goes on
+HEADER = f"M{f(HEADER_FROM[0])} {f(HEADER_FROM[1])} C{f(HEADER_FROM[0] + 4)} -20 78 14 42 40 L-160 48"
 MUFFLER_AT = (-228, 36)
 MUFFLER_TURN = -8
 
@@ -260,6 +414,7 @@ def muffler_shapes():
 
 def draw_exhaust(svg):
     svg.tube(HEADER, STEEL, 14)
+    svg.part([port_ring(1 / ENGINE_SCALE)], DARK_STEEL, width=5, shift=2)  # on the engine's collar
     svg.part(muffler_shapes(), STEEL)
     x, y = MUFFLER_AT
     svg.add(f'<g transform="translate({x} {y}) rotate({MUFFLER_TURN})">'
@@ -280,11 +435,11 @@ def main():
     rim_box = (-70, -70, 70, 70)
     boxes = {
         "frame": (-378, -214, 378, 72),
-        "engine": (-102, -122, 84, 56),
+        "engine": engine_box(),
         "tank": (-122, -180, 112, -64),
         "seat": (-244, -138, -80, -84),
         "handlebar": (96, -238, 200, -174),
-        "exhaust": (-314, -78, 94, 72),
+        "exhaust": (-318, -78, 98, 72),
     }
     sprite("bike_tire", tyre_box, draw_tyre, place=False)
     for c in range(7):

@@ -3,7 +3,9 @@
 Shapes are SVG element strings without fill or stroke; the helpers give them the ink outline, the
 shadow tone, the base tone shifted up-left and clipped, and a highlight.
 """
+import json
 import math
+import re
 
 INK = "#3A2D4D"
 
@@ -165,3 +167,31 @@ def gear_points(cx, cy, r_out, r_in, teeth):
         for da, r in ((-0.3, r_in), (-0.17, r_out), (0.17, r_out), (0.3, r_in)):
             out.append((cx + r * math.cos(a + da * step), cy + r * math.sin(a + da * step)))
     return out
+
+
+def map_path(d, point):
+    """A path of absolute commands with coordinate pairs (M, L, C, Z) with every point mapped."""
+    out, nums = [], []
+
+    def flush():
+        for i in range(0, len(nums), 2):
+            x, y = point(nums[i], nums[i + 1])
+            out.append(f"{f(x)} {f(y)}")
+        nums.clear()
+
+    for token in re.findall(r"[MLCZ]|-?\d+(?:\.\d+)?", d):
+        if token.isalpha():
+            flush()
+            out.append(token)
+        else:
+            nums.append(float(token))
+    flush()
+    return " ".join(out).replace("M ", "M").replace("L ", "L").replace("C ", "C")
+
+
+def write_sprite_catalogue(filename, sprites):
+    """A folder's catalogue.json, one sprite a line."""
+    with open(filename, "w") as out:
+        out.write('{"sprites": {\n')
+        out.write(",\n".join(f'  "{n}": {json.dumps(v)}' for n, v in sprites.items()))
+        out.write("\n}}\n")

@@ -334,10 +334,18 @@ def draw_bubble():
 
 
 def draw_cap():
-    svg = Svg(0.36, 0.26)
-    svg.part([rect(5, 6, 26, 15, 6)], ORANGE, width=4, shift=3)
-    for x in (12, 18, 24):
-        svg.line(f"M{x} 11 L{x} 18", ORANGE[1], 2.5)
+    """The bottle's screw cap, seen a little from above so that it stands where it is put down:
+    the round top, the ribbed side and the rim that sits on the bottle's neck."""
+    svg = Svg(0.36, 0.28)
+    side = path("M7 11 L7 19.5 C7 21.5 8.5 23 10.5 23 L25.5 23 C27.5 23 29 21.5 29 19.5 L29 11 Z")
+    top = ellipse(18, 11, 11, 4)
+    svg.outline([side, top], width=4)
+    svg.fill([side], ORANGE, shift=2.5)
+    for x in (11, 14.7, 18.3, 22, 25.5):  # the grip ribs
+        svg.line(f"M{x} 16 L{x} 21", ORANGE[1], 2)
+    svg.add(f'<ellipse cx="18" cy="11" rx="11" ry="4" fill="{ORANGE[2]}"/>')  # the flat top
+    svg.line("M7.5 12 C10 14.3 13.5 15 18 15 C22.5 15 26 14.3 28.5 12", ORANGE[1], 1.5)
+    svg.line("M9.5 15 L9.5 20", ORANGE[2], 2)
     write("s10_bottle_cap", svg)
 
 
@@ -367,14 +375,18 @@ def draw_sponge():
     write("s10_sponge", svg)
 
 
+TOWEL_FOLD = ("#FFB862", "#F59A38", "#FFFFFF")  # the towel's top, a lighter orange than its back
+
+
 def draw_towel():
-    """A folded bath towel with stripes, 0.8 tall in the middle of a canvas a finger's height."""
+    """A folded bath towel with stripes, 0.8 tall in the middle of a canvas a finger's height; orange
+    like its button."""
     svg = Svg(1.2, 1.0, origin=(0, 10))
     back = rect(8, 30, 104, 42, 14)
     fold = path("M8 24 C8 14 14 8 24 8 L100 8 C108 8 112 14 112 22 L112 40 C112 48 106 52 98 52 L8 52 Z")
     svg.outline([back, fold])
-    svg.fill([back], BLUE, shift=3)
-    svg.fill([fold], ("#93CBF6", "#5FB0EE", "#FFFFFF"), shift=4)
+    svg.fill([back], ORANGE, shift=3)
+    svg.fill([fold], TOWEL_FOLD, shift=4)
     for x in (26, 34, 86, 94):
         svg.add(f'<rect x="{x}" y="8" width="5" height="44" fill="#FFFFFF"/>')
     svg.line("M12 52 L110 52", INK, 3.5)
@@ -414,7 +426,8 @@ def draw_buttons():
     button("s10_btn_soap", PURPLE, bottle_icon + bubbles)
     towel_icon = (path("M30 44 C30 38 34 34 40 34 L80 34 C86 34 90 38 90 44 L90 62 L30 62 Z") +
                   rect(30, 58, 60, 28, 9))
-    stripes = rect(40, 36, 5, 48, 2) + rect(49, 36, 5, 48, 2) + rect(30, 62, 60, 3.5, 1.5)
+    # The towel's own stripes, at both ends.
+    stripes = "".join(rect(x, 36, 5, 48, 2) for x in (38, 46, 69, 77)) + rect(30, 62, 60, 3.5, 1.5)
     button("s10_btn_towel", ORANGE, towel_icon, stripes)
 
 

@@ -70,8 +70,12 @@ bool parseStrict(std::string_view text, json& out, std::string& error) {
     return true;
 }
 
-// Threads that render clips at load time.
+// Threads that render clips at load time; the web build has none but the page's own.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr size_t kLoadThreads = 1;
+#else
 constexpr size_t kLoadThreads = 8;
+#endif
 
 void putU16(std::ostream& out, std::uint16_t v) {
     const char b[2] = {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};

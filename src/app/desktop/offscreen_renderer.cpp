@@ -1,6 +1,6 @@
 #include <SDL.h>
 
-#include "desktop/ad_control.h"
+#include "view/ad_control.h"
 #include "desktop/desktop.h"
 #include "desktop/png_io.h"
 #include "desktop/scene_renderer.h"

@@ -11,12 +11,13 @@
 
 #include "audio/mixer.h"
 #include "audio/sound_bank.h"
-#include "desktop/ad_control.h"
+#include "view/ad_control.h"
+#include "view/step_clock.h"
 #include "desktop/desktop.h"
 #include "desktop/desktop_app_services.h"
 #include "desktop/full_screen.h"
 #include "desktop/input_router.h"
-#include "desktop/mixer_audio_out.h"
+#include "audio/mixer_audio_out.h"
 #include "desktop/scene_renderer.h"
 #include "desktop/sound_device.h"
 #include "platform/engine.h"
@@ -25,9 +26,6 @@ namespace bw::desktop {
 
 namespace {
 
-// After a stall (a window drag, a slow disk) the game goes on from where it stood rather than
-// racing through the lost time.
-constexpr double kMaxBacklog = 0.1;
 constexpr double kStatsWarmUp = 2.0;
 
 struct Sdl {
@@ -122,7 +120,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options) {
     } else {
         engine.log().info(std::string("no sound: ") + SDL_GetError());
     }
-    engine.setAudio(std::make_unique<MixerAudioOut>(mixer, bank, engine.log()));
+    engine.setAudio(std::make_unique<audio::MixerAudioOut>(mixer, bank, engine.log()));
 
     {
         SceneRenderer scene(renderer, engine);
@@ -134,7 +132,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options) {
         FullScreenToggle fullScreen;
         FrameClock clock;
         const double step = engine.deltaTime();
-        double backlog = 0;
+        view::StepClock steps(step);
         bool paused = false, debug = false, running = true, firstShown = false;
         DebugInfo stats;
         std::vector<double> frameTimes;
@@ -192,17 +190,15 @@ int runDesktop(Engine& engine, const DesktopOptions& options) {
                 // Minimised: no logic and no drawing; the clock starts afresh on return.
                 SDL_WaitEventTimeout(nullptr, 100);
                 clock.seconds();
-                backlog = 0;
+                steps.reset();
                 continue;
             }
 
             Uint64 logicStart = SDL_GetPerformanceCounter();
-            backlog = std::min(backlog + dt, kMaxBacklog);
-            while (backlog >= step - 1e-9) {
+            for (int due = steps.due(dt); due > 0; --due) {
                 engine.frame();
                 ads.update();
                 app->poll();
-                backlog -= step;
                 if (engine.quitRequested()) {
                     running = false;
                     break;
@@ -243,7 +239,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options) {
             }
             // Without vsync the loop would spin: rest until the next step is due.
             if (!vsync) {
-                double wait = step - backlog - frameSeconds;
+                double wait = step - steps.backlog() - frameSeconds;
                 if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
             }
         }

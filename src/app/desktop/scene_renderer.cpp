@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "desktop/ad_control.h"
+#include "view/ad_control.h"
 #include "desktop/bitmap_font.h"
 #include "platform/box_collider.h"
 #include "platform/camera.h"
@@ -15,6 +15,13 @@
 #include "platform/scene.h"
 
 namespace bw::desktop {
+
+using view::buildFrame;
+using view::closeDelay;
+using view::computeLayout;
+using view::FullScreenAdLayout;
+using view::fullScreenAdLayout;
+using view::worldToDesign;
 
 namespace {
 
@@ -74,14 +81,13 @@ void thickLine(SDL_Renderer* r, Vec2 a, Vec2 b, float width, Rgb c, uint8_t alph
     SDL_RenderGeometry(r, nullptr, v, 4, idx, 6);
 }
 
-// The ads' own neutral greys.
-constexpr Rgb kAdStrip{217, 220, 225};
-constexpr Rgb kAdCard{242, 243, 245};
-constexpr Rgb kAdBorder{185, 190, 198};
-constexpr Rgb kAdBlock{213, 217, 223};
-constexpr Rgb kAdBlockDark{195, 200, 208};
-constexpr Rgb kAdBadge{90, 95, 104};
-constexpr Rgb kAdShade{43, 45, 49};
+using view::kAdBadge;
+using view::kAdBlock;
+using view::kAdBlockDark;
+using view::kAdBorder;
+using view::kAdCard;
+using view::kAdShade;
+using view::kAdStrip;
 constexpr Rgb kWhite{255, 255, 255};
 
 void adBadge(SDL_Renderer* r, float x, float y, float h) {

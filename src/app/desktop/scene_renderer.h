@@ -5,8 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "desktop/draw_list.h"
-#include "desktop/layout.h"
+#include "view/draw_list.h"
+#include "view/layout.h"
+#include "view/palette.h"
 #include "desktop/sprite_textures.h"
 
 struct SDL_Renderer;
@@ -15,9 +16,17 @@ namespace bw {
 class Engine;
 }
 
+namespace bw::view {
+class AdControl;
+}
+
 namespace bw::desktop {
 
-class AdControl;
+using view::AdControl;
+using view::DrawQuad;
+using view::FrameView;
+using view::Layout;
+using view::PixelRect;
 
 struct DebugInfo {
     bool pointerKnown = false;
@@ -28,11 +37,8 @@ struct DebugInfo {
     double fps = 0;
 };
 
-// Neutral colours of everything the platform draws around the game.
-struct Rgb {
-    uint8_t r, g, b;
-};
-inline constexpr Rgb kBarColour{28, 29, 33};
+using view::kBarColour;
+using view::Rgb;
 
 class SceneRenderer {
   public:

@@ -6,10 +6,13 @@
 #include <chrono>
 #include <cmath>
 
-#include "desktop/draw_list.h"
+#include "view/draw_list.h"
 #include "platform/engine.h"
 
 namespace bw::desktop {
+
+using view::kMissingSprite;
+using view::kSoftDot;
 
 namespace {
 // Texture memory kept before old sizes are dropped, and as many textures at most (SDL's

@@ -1,44 +1,15 @@
 #include "runner/options.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <functional>
 #include <set>
 
+#include "runner/decimal.h"
 #include "runner/script.h"
 
 namespace bw::runner {
 namespace {
-
-bool allDigits(std::string_view s) {
-    return !s.empty() &&
-           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::optional<std::uint64_t> toWhole(std::string_view s) {
-    std::uint64_t value = 0;
-    if (!allDigits(s)) return std::nullopt;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
-    return value;
-}
-
-// Plain decimals, as in scripts: no signs other than '-', no exponents, no nan or inf.
-std::optional<double> toNumber(std::string_view s) {
-    std::string_view body = s.starts_with('-') ? s.substr(1) : s;
-    std::size_t dot = body.find('.');
-    std::string_view whole = body.substr(0, dot);
-    std::string_view fraction = dot == std::string_view::npos ? "0" : body.substr(dot + 1);
-    if (!(whole.empty() || allDigits(whole)) || !allDigits(fraction)) return std::nullopt;
-    if (whole.empty() && dot == std::string_view::npos) return std::nullopt;
-    double value = 0;
-    auto [end, ec] =
-        std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed);
-    if (ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 struct OptionDef {
     std::string_view name;
@@ -69,21 +40,22 @@ const std::vector<OptionDef>& optionTable() {
         {"--autoplay", "", true, [](Options& o, std::string_view) { return o.autoplay = true; }},
         {"--seconds", "a number of seconds, 0 or more", true,
          [](Options& o, std::string_view v) {
-             auto s = toNumber(v);
+             auto s = parseDecimal(v);
              if (!s || *s < 0) return false;
              o.seconds = *s;
              return true;
          }},
         {"--seed", "a whole number from 0 to 18446744073709551615", false,
          [](Options& o, std::string_view v) {
-             auto n = toWhole(v);
+             auto n = parseWhole(v);
              if (!n) return false;
              o.seed = *n;
+             o.seedGiven = true;
              return true;
          }},
         {"--fps", "a whole number from 1 to 1000", true,
          [](Options& o, std::string_view v) {
-             auto n = toWhole(v);
+             auto n = parseWhole(v);
              if (!n || *n < 1 || *n > 1000) return false;
              o.fps = static_cast<int>(*n);
              return true;
@@ -214,7 +186,8 @@ std::string usageText() {
        bikeworks --version
 
   --scene NAME         start in this scene (default MainMenu)
-  --seed N             seed of the game's random numbers (default 1)
+  --seed N             seed of the game's random numbers (default 1; a script's seed line
+                       sets it too)
   --trace FILE         write the trace as JSON lines; - for standard output
   --no-ads             draw no ads (they are still traced)
   --assets DIR         load the content from DIR, not the installed one

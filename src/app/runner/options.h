@@ -27,6 +27,7 @@ struct Options {
     bool autoplay = false;
     std::optional<double> seconds;  // stop after this much game time
     std::uint64_t seed = 1;
+    bool seedGiven = false;  // --seed was on the command line (a script may name its own)
     int fps = 60;
     std::string tracePath;  // empty: no trace; "-": standard output
     std::string screenshotsDir;

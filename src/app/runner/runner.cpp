@@ -39,7 +39,36 @@ Runner::Runner(Engine& engine) : engine_(engine) {
         const std::string& ev = line["ev"].get_ref<const std::string&>();
         if (ev == "log" || ev == "error") logLines_.push_back(line["text"].get<std::string>());
         if (logLines_.size() > 10000) logLines_.pop_front();
+        events_.push_back(line);
+        if (events_.size() > 10000) events_.pop_front();
     });
+}
+
+bool Runner::checkEvent(const Condition& cond, std::string& why) {
+    auto fits = [&](const nlohmann::json& e) {
+        if (e["ev"] != cond.name) return false;
+        for (const auto& [key, value] : cond.fields) {
+            auto it = e.find(key);
+            if (it == e.end()) return false;
+            if ((it->is_string() ? it->get<std::string>() : it->dump()) != value) return false;
+        }
+        return true;
+    };
+    std::string wanted = "'" + cond.name + "'";
+    for (const auto& [key, value] : cond.fields) wanted += " " + key + "=" + value;
+    auto it = std::find_if(events_.begin(), events_.end(), fits);
+    bool found = it != events_.end();
+    if (cond.kind == Condition::Kind::Event) {
+        // What was traced of the kind, to show what came instead.
+        std::string seen;
+        for (const auto& e : events_)
+            if (e["ev"] == cond.name) seen = e.dump();
+        why = "no " + wanted + " event traced" + (seen.empty() ? "" : "; the last one: " + seen);
+        if (found) events_.erase(events_.begin(), it + 1);
+        return found;
+    }
+    why = "traced: " + (found ? it->dump() : std::string());
+    return !found;
 }
 
 void Runner::setScreenshots(std::string dir, ScreenshotWriter* writer) {
@@ -51,7 +80,7 @@ int Runner::framesFor(double seconds) const {
     return static_cast<int>(std::ceil(seconds / engine_.deltaTime() - 1e-6));
 }
 
-void Runner::frame() {
+void Runner::runFrame() {
     if (stopped_) throw Halt{};
     if (observer_) {
         auto t0 = std::chrono::steady_clock::now();
@@ -66,11 +95,17 @@ void Runner::frame() {
     }
 }
 
-void Runner::frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
+// A frame, then a pause for the front end before anything else happens.
+Steps Runner::frame() {
+    runFrame();
+    co_await NextStep{};
 }
 
-void Runner::waitSeconds(double s) { frames(framesFor(s)); }
+Steps Runner::frames(int n) {
+    for (int i = 0; i < n; ++i) co_await frame();
+}
+
+Steps Runner::waitSeconds(double s) { co_await frames(framesFor(s)); }
 
 void Runner::fail(int status, const Command& c, const std::string& what) {
     throw Stop{status, script_ + ":" + std::to_string(c.line) + ": " + what + " (" + c.text + ")"};
@@ -143,12 +178,12 @@ void Runner::releaseAll() {
     current_ = was;
 }
 
-void Runner::moveOver(Vec2 from, Vec2 to, double seconds) {
+Steps Runner::moveOver(Vec2 from, Vec2 to, double seconds) {
     int n = std::max(1, framesFor(seconds));
     for (int i = 1; i <= n; ++i) {
         float k = static_cast<float>(i) / static_cast<float>(n);
         moveTo(from + (to - from) * k);
-        frame();
+        co_await frame();
     }
 }
 
@@ -181,6 +216,9 @@ bool Runner::check(const Condition& cond, std::string& why) {
             why = "a line was logged with '" + cond.text + "'";
             return !found;
         }
+        case K::Event:
+        case K::NoEvent:
+            return checkEvent(cond, why);
         case K::State: {
             auto f = stateField(cond.name);
             if (!f) throw Stop{2, "unknown state field '" + cond.name + "'"};
@@ -253,7 +291,7 @@ bool Runner::check(const Condition& cond, std::string& why) {
     return false;
 }
 
-void Runner::follow(const Command& c) {
+Steps Runner::follow(const Command& c) {
     GameObject* held = object(c.object, c);
     if (!pointer().down || !(engine_.pointer().pressed() == held->ref()))
         fail(1, c, "follow needs the pointer down on '" + c.object + "'");
@@ -263,7 +301,7 @@ void Runner::follow(const Command& c) {
     for (int i = 0; i < total; ++i) {
         if (c.condition) {
             std::string why;
-            if (check(*c.condition, why)) return;
+            if (check(*c.condition, why)) co_return;
         }
         Scene* s = engine_.scene();
         held = s ? s->findAny(c.object) : nullptr;
@@ -297,64 +335,64 @@ void Runner::follow(const Command& c) {
         Vec2 next = cam->worldToScreen({pw.x + dx, pw.y, 0});
         next.x = std::clamp(next.x, 0.0f, kScreenWidth);
         moveTo(next);
-        frame();
+        co_await frame();
     }
     if (c.condition) {
         std::string why;
-        if (check(*c.condition, why)) return;
+        if (check(*c.condition, why)) co_return;
         fail(1, c, "timed out after " + fmt(limit) + " s: " + why);
     }
 }
 
-void Runner::step(const Command& c) {
+Steps Runner::step(const Command& c) {
     using K = Command::Kind;
     switch (c.kind) {
-        case K::Wait: waitSeconds(c.seconds.value_or(0)); break;
-        case K::Frames: frames(c.count); break;
+        case K::Wait: co_await waitSeconds(c.seconds.value_or(0)); break;
+        case K::Frames: co_await frames(c.count); break;
         case K::Tap:
             press(screenOf(c.at, c));
-            frame();
+            co_await frame();
             release();
-            frame();
+            co_await frame();
             break;
         case K::Hold:
             press(screenOf(c.at, c));
-            frame();
-            waitSeconds(c.seconds.value_or(0));
+            co_await frame();
+            co_await waitSeconds(c.seconds.value_or(0));
             release();
-            frame();
+            co_await frame();
             break;
         case K::Drag: {
             Vec2 from = screenOf(c.at, c);
             press(from);
-            frame();
+            co_await frame();
             Vec2 to = screenOf(c.to, c);
-            moveOver(from, to, c.seconds.value_or(0.5));
-            frame();
+            co_await moveOver(from, to, c.seconds.value_or(0.5));
+            co_await frame();
             release();
-            frame();
+            co_await frame();
             break;
         }
         case K::Down:
             press(screenOf(c.at, c));
-            frame();
+            co_await frame();
             break;
         case K::Move: {
             Vec2 to = screenOf(c.at, c);
             double s = c.seconds.value_or(0);
             if (s <= 0) {
                 moveTo(to);
-                frame();
+                co_await frame();
             } else {
-                moveOver(pointer().at, to, s);
+                co_await moveOver(pointer().at, to, s);
             }
             break;
         }
         case K::Up:
             release();
-            frame();
+            co_await frame();
             break;
-        case K::Follow: follow(c); break;
+        case K::Follow: co_await follow(c); break;
         case K::Touch:
         case K::Finger:
         case K::Mouse:
@@ -363,10 +401,10 @@ void Runner::step(const Command& c) {
             break;
         case K::Back: {
             engine_.input().push({InputEvent::Type::BackDown, 0, {}});
-            frame();
-            if (c.seconds) waitSeconds(*c.seconds);
+            co_await frame();
+            if (c.seconds) co_await waitSeconds(*c.seconds);
             engine_.input().push({InputEvent::Type::BackUp, 0, {}});
-            frame();
+            co_await frame();
             break;
         }
         case K::WaitFor: {
@@ -374,8 +412,8 @@ void Runner::step(const Command& c) {
             int total = framesFor(limit);
             std::string why;
             for (int i = 0; i <= total; ++i) {
-                if (check(*c.condition, why)) return;
-                if (i < total) frame();
+                if (check(*c.condition, why)) co_return;
+                if (i < total) co_await frame();
             }
             fail(1, c, "timed out after " + fmt(limit) + " s: " + why);
         }
@@ -384,6 +422,12 @@ void Runner::step(const Command& c) {
             if (!check(*c.condition, why)) fail(1, c, "expect failed: " + why);
             break;
         }
+        case K::Seed:
+            // Set before the first frame (see play); later it would come too late.
+            if (engine_.seed() != c.seed)
+                fail(2, c,
+                     "the seed can only be set before the first frame, as a script's first line");
+            break;
         case K::Screenshot: {
             if (!shots_) break;  // no --screenshots: nothing to draw into
             std::error_code ec;
@@ -395,38 +439,73 @@ void Runner::step(const Command& c) {
                 fail(2, c, "screenshot " + c.file + " would land outside the screenshots folder");
             std::string e = shots_->write(path);
             if (!e.empty()) fail(1, c, "screenshot failed: " + e);
+            co_await NextStep{};  // a front end may hold the picture here
             break;
         }
     }
 }
 
 RunResult Runner::run(const std::vector<Command>& commands, const std::string& scriptName) {
-    script_ = scriptName;
-    return play(commands, true);
+    start(commands, scriptName);
+    while (advance()) {
+    }
+    return result_;
 }
 
-RunResult Runner::resume(const std::vector<Command>& commands) { return play(commands, false); }
+RunResult Runner::resume(const std::vector<Command>& commands) {
+    begin(commands, false);
+    while (advance()) {
+    }
+    return result_;
+}
 
-RunResult Runner::play(const std::vector<Command>& commands, bool first) {
+void Runner::start(const std::vector<Command>& commands, const std::string& scriptName) {
+    script_ = scriptName;
+    begin(commands, true);
+}
+
+void Runner::begin(const std::vector<Command>& commands, bool first) {
+    commands_ = commands;
+    result_ = {};
+    playing_.emplace(play(first));
+    playing_->start(&suspended_);
+}
+
+bool Runner::advance() {
+    if (!playing_ || playing_->done()) return false;
+    suspended_.resume();
+    if (!playing_->done()) return true;
+    playing_->rethrow();  // play() catches what a script can throw; anything else is a fault
+    playing_.reset();
+    return false;
+}
+
+Steps Runner::play(bool first) {
     size_t i = 0;
     try {
-        if (first) frame();  // the first frame loads the start scene
-        for (; i < commands.size(); ++i) step(commands[i]);
+        if (first) {
+            if (!commands_.empty() && commands_.front().kind == Command::Kind::Seed &&
+                engine_.frameCount() == 0)
+                engine_.reseed(commands_.front().seed);
+            co_await frame();  // the first frame loads the start scene
+        }
+        for (; i < commands_.size(); ++i) co_await step(commands_[i]);
         if (first) releaseAll();
+        result_ = {0, {}};
     } catch (const Stop& s) {
-        return {s.status, s.message};
+        result_ = {s.status, s.message};
     } catch (const Halt&) {
-        if (engine_.quitRequested() && i + 1 < commands.size())
-            return {1, script_ + ":" + std::to_string(commands[i].line) + ": the game quit with script lines left"};
-        return {0, {}};
+        result_ = {0, {}};
+        if (engine_.quitRequested() && i + 1 < commands_.size())
+            result_ = {1, script_ + ":" + std::to_string(commands_[i].line) +
+                              ": the game quit with script lines left"};
     }
-    return {0, {}};
 }
 
 RunResult Runner::idle() {
     try {
-        frame();
-        while (limit_) frame();
+        runFrame();
+        while (limit_) runFrame();
     } catch (const Halt&) {
     }
     return {0, {}};

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/math.h"
 #include "runner/script.h"
+#include "runner/steps.h"
 
 namespace bw {
 class Engine;
@@ -36,6 +39,12 @@ public:
     // Stop after this much game time, whatever the script still holds.
     void setTimeLimit(std::optional<double> seconds) { limit_ = seconds; }
     RunResult run(const std::vector<Command>& commands, const std::string& scriptName);
+    // The same, a frame at a time, for a front end that draws in between: `start`, then
+    // `advance` until it returns false, then `result`. Each `advance` runs at most one frame; it
+    // also returns after a `screenshot` line, before the next frame.
+    void start(const std::vector<Command>& commands, const std::string& scriptName);
+    bool advance();
+    const RunResult& result() const { return result_; }
     // Plays more commands after `run`, from where it left the game and the pointer, for a driver
     // that picks each next command from what the scene shows. Nothing is released at the end.
     RunResult resume(const std::vector<Command>& commands);
@@ -51,19 +60,23 @@ private:
         int status;
         std::string message;
     };
-    RunResult play(const std::vector<Command>& commands, bool first);
-    void frame();
-    void step(const Command& c);
-    void frames(int n);
-    void waitSeconds(double s);
+    // `first`: a fresh run, which loads the start scene and releases every pointer at its end.
+    void begin(const std::vector<Command>& commands, bool first);
+    void runFrame();
+    Steps frame();
+    Steps play(bool first);
+    Steps step(const Command& c);
+    Steps frames(int n);
+    Steps waitSeconds(double s);
     Vec2 screenOf(const Position& p, const Command& c);
     void press(Vec2 at);
     void moveTo(Vec2 at);
     void release();  // the current pointer, if it is down
     void releaseAll();
-    void moveOver(Vec2 from, Vec2 to, double seconds);
-    void follow(const Command& c);
+    Steps moveOver(Vec2 from, Vec2 to, double seconds);
+    Steps follow(const Command& c);
     bool check(const Condition& cond, std::string& why);
+    bool checkEvent(const Condition& cond, std::string& why);
     GameObject* object(const std::string& name, const Command& c);
     [[noreturn]] void fail(int status, const Command& c, const std::string& what);
     int framesFor(double seconds) const;
@@ -84,8 +97,13 @@ private:
     int current_ = kMouse;
     Pointer& pointer() { return pointers_[current_]; }
     std::deque<std::string> logLines_;
+    std::deque<nlohmann::json> events_;  // the trace since the last `event` that matched
     bool stopped_ = false;
     std::function<void(double)> observer_;
+    std::vector<Command> commands_;
+    RunResult result_;
+    std::optional<Steps> playing_;
+    std::coroutine_handle<> suspended_;  // the innermost part of the play, between frames
 };
 
 }  // namespace bw::runner

@@ -1,11 +1,11 @@
 #include "runner/script.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <utility>
 
 #include "core/game_state_fields.h"
+#include "runner/decimal.h"
 
 namespace bw::runner {
 namespace {
@@ -75,46 +75,12 @@ std::vector<Token> tokenize(std::string_view line) {
     return tokens;
 }
 
-// Plain decimals only: `0.5`, `-3`, `.25`. No exponents, so `+` can mark an offset after a name.
-std::optional<double> toNumber(std::string_view s) {
-    std::string_view body = s;
-    if (!body.empty() && body.front() == '-') body.remove_prefix(1);
-    std::size_t dot = body.find('.');
-    std::string_view whole = body.substr(0, dot);
-    std::string_view fraction =
-        dot == std::string_view::npos ? std::string_view{} : body.substr(dot + 1);
-    auto allDigits = [](std::string_view d) {
-        for (char c : d)
-            if (!isDigit(c)) return false;
-        return true;
-    };
-    if (!allDigits(whole) || !allDigits(fraction)) return std::nullopt;
-    if (whole.empty() && fraction.empty()) return std::nullopt;
-    if (dot != std::string_view::npos && fraction.empty()) return std::nullopt;
-    double value = 0;
-    auto [end, ec] =
-        std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed);
-    if (ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-std::optional<std::uint64_t> toWhole(std::string_view s) {
-    if (s.empty()) return std::nullopt;
-    for (char c : s)
-        if (!isDigit(c)) return std::nullopt;
-    std::uint64_t value = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
-    return value;
-}
-
 // `x,y` with exactly one comma.
 std::optional<std::pair<double, double>> toPoint(std::string_view s) {
     std::size_t comma = s.find(',');
     if (comma == std::string_view::npos) return std::nullopt;
-    auto x = toNumber(s.substr(0, comma));
-    auto y = toNumber(s.substr(comma + 1));
+    auto x = parseDecimal(s.substr(0, comma));
+    auto y = parseDecimal(s.substr(comma + 1));
     if (!x || !y) return std::nullopt;
     return std::pair{*x, *y};
 }
@@ -133,7 +99,7 @@ class Reader {
 
     bool peekIs(std::string_view word) const { return !atEnd() && tokens_[pos_].raw == word; }
 
-    bool peekIsNumber() const { return !atEnd() && toNumber(tokens_[pos_].raw).has_value(); }
+    bool peekIsNumber() const { return !atEnd() && parseDecimal(tokens_[pos_].raw).has_value(); }
 
     [[noreturn]] void expected(std::string_view what) const {
         std::string message = "expected " + std::string(what);
@@ -154,12 +120,12 @@ class Reader {
 
     double number(std::string_view what = "a number") {
         if (!peekIsNumber()) expected(what);
-        return *toNumber(tokens_[pos_++].raw);
+        return *parseDecimal(tokens_[pos_++].raw);
     }
 
     double time(std::string_view what = "a time in seconds") {
         if (!peekIsNumber()) expected(what);
-        double value = *toNumber(tokens_[pos_].raw);
+        double value = *parseDecimal(tokens_[pos_].raw);
         if (value < 0) expected(std::string(what) + " of 0 or more");
         if (value > kLongestTime)
             expected(std::string(what) + " of at most " + std::to_string(kLongestTime));
@@ -168,10 +134,39 @@ class Reader {
     }
 
     int whole(std::string_view what, std::uint64_t highest) {
-        auto value = atEnd() ? std::nullopt : toWhole(tokens_[pos_].raw);
+        auto value = atEnd() ? std::nullopt : parseWhole(tokens_[pos_].raw);
         if (!value || *value > highest) expected(what);
         ++pos_;
         return static_cast<int>(*value);
+    }
+
+    std::uint64_t wholeNumber(std::string_view what) {
+        auto value = atEnd() ? std::nullopt : parseWhole(tokens_[pos_].raw);
+        if (!value) expected(what);
+        ++pos_;
+        return *value;
+    }
+
+    // `FIELD=VALUE`, the value quoted when it has blanks; none when the next token has no `=`.
+    std::optional<std::pair<std::string, std::string>> fieldValue() {
+        if (atEnd()) return std::nullopt;
+        const Token& token = tokens_[pos_];
+        std::size_t eq = token.raw.find('=');
+        if (token.isQuoted() || eq == std::string_view::npos) return std::nullopt;
+        std::string_view key = token.raw.substr(0, eq);
+        std::string_view value = token.raw.substr(eq + 1);
+        if (key.empty() || key.find('"') != std::string_view::npos)
+            fail("expected FIELD=VALUE, got " + quoted(token.raw));
+        if (!value.empty() && value.front() == '"') {
+            if (value.size() < 2 || value.back() != '"' ||
+                value.substr(1, value.size() - 2).find('"') != std::string_view::npos)
+                fail("expected a value in one pair of quotes in " + quoted(token.raw));
+            value = value.substr(1, value.size() - 2);
+        } else if (value.find('"') != std::string_view::npos) {
+            fail("unexpected quote in " + quoted(token.raw) + " (quote whole values)");
+        }
+        ++pos_;
+        return std::pair{std::string(key), std::string(value)};
     }
 
     bool boolean() {
@@ -302,6 +297,10 @@ Condition condition(Reader& r) {
     } else if (word.raw == "log" || word.raw == "no-log") {
         c.kind = word.raw == "log" ? K::Log : K::NoLog;
         c.text = r.text("the text to look for");
+    } else if (word.raw == "event" || word.raw == "no-event") {
+        c.kind = word.raw == "event" ? K::Event : K::NoEvent;
+        c.name = r.name("a kind of trace event");
+        while (auto field = r.fieldValue()) c.fields.push_back(std::move(*field));
     } else if (word.raw == "state") {
         c.kind = K::State;
         c.name = r.name("a state field");
@@ -420,6 +419,9 @@ Command command(Reader& r) {
     } else if (word.raw == "expect") {
         c.kind = K::Expect;
         c.condition = condition(r);
+    } else if (word.raw == "seed") {
+        c.kind = K::Seed;
+        c.seed = r.wholeNumber("a whole number from 0 to 18446744073709551615");
     } else if (word.raw == "screenshot") {
         c.kind = K::Screenshot;
         c.file = r.name("a file name");
@@ -470,6 +472,10 @@ ParseResult parseScript(std::string_view text, std::string_view fileName) {
             if (line.empty()) continue;
             Reader reader(line, tokenize(line));
             Command c = command(reader);
+            if (c.kind == Command::Kind::Seed && !result.commands.empty())
+                fail(
+                    "seed must be the script's first line: the game draws random numbers from "
+                    "its first frame on");
             c.line = lineNumber;
             c.text = std::string(line);
             result.commands.push_back(std::move(c));

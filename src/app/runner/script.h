@@ -1,9 +1,11 @@
 #pragma once
 // The headless runner's input scripts: one command a line, parsed up front into plain data so a
 // bad script fails before the game starts. Names are resolved to objects later, frame by frame.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace bw::runner {
@@ -18,12 +20,28 @@ struct Position {
 };
 
 struct Condition {
-    enum class Kind { Scene, Log, NoLog, State, Active, Shown, Alpha, Enabled, Position, Still };
+    enum class Kind {
+        Scene,
+        Log,
+        NoLog,
+        Event,
+        NoEvent,
+        State,
+        Active,
+        Shown,
+        Alpha,
+        Enabled,
+        Position,
+        Still
+    };
     enum class Compare { Less, LessEqual, Equal, GreaterEqual, Greater };
 
     Kind kind = Kind::Scene;
-    // Scene: the scene; State: the field (`field` or `Class.field`); the others: the object.
+    // Scene: the scene; State: the field (`field` or `Class.field`); Event, NoEvent: the kind
+    // of trace event; the others: the object.
     std::string name;
+    // Event, NoEvent: the fields the event must have, and their values as written.
+    std::vector<std::pair<std::string, std::string>> fields;
     std::string text;                  // Log, NoLog: the text to look for in the logged lines
     std::string value;                 // State: the expected value as written
     std::string component;             // Enabled: the component's type name
@@ -59,6 +77,7 @@ struct Command {
         WaitFor,
         Expect,
         Screenshot,
+        Seed,
     };
 
     Kind kind = Kind::Wait;
@@ -67,6 +86,7 @@ struct Command {
 
     std::optional<double> seconds;
     int count = 0;         // Frames: the frame count; Finger: the finger
+    std::uint64_t seed = 0;  // Seed
     Position at;           // Tap, Hold, Down, Move; Drag: where it starts
     Position to;           // Drag: where it ends
     std::string object;    // Follow: the object that is kept under the target
@@ -89,6 +109,12 @@ struct ParseResult {
 // - `#` starts a comment outside double quotes; names with blanks are quoted ("Final Scene").
 // - `log TEXT` / `no-log TEXT`: unquoted TEXT runs to the end of the line, so a time limit after it
 //   (`wait-for log "Saved" 5`) needs the text quoted.
+// - `event KIND [FIELD=VALUE ...]` / `no-event KIND [FIELD=VALUE ...]`: a trace event of that kind
+//   (`gate`, `url`) with those fields was (was not) traced since the previous `event` that
+//   matched; a VALUE is compared with the field as written in the trace (`a=12`, `url=market:x`),
+//   and quoted when it has blanks (`guards="rate us"`).
+// - `seed N`: the run's seed, for a script whose play depends on it; only as its first line, since
+//   the game draws its random numbers from the first frame on.
 // - Times are from 0 to 1000000 seconds; `state` conditions name a field the game has.
 // - Optional arguments are read left to right: in `wait-for position NAME x,y 2` the 2 is the
 //   tolerance; write `wait-for position NAME x,y 0.01 2` for a limit of 2 seconds.

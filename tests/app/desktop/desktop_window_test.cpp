@@ -26,9 +26,9 @@
 #include <nlohmann/json.hpp>
 
 #include "desktop/desktop.h"
-#include "desktop/layout.h"
 #include "desktop/png_io.h"
 #include "platform/engine.h"
+#include "view/layout.h"
 
 // Last: X11's headers define macros (None, Bottom, Status) that the game's names would meet.
 #include <X11/Xatom.h>
@@ -325,16 +325,16 @@ Image expectedPicture(int width, int height) {
 // corner of the view is left out: they move.
 double differingBlocks(const Image& shown, const Image& expected) {
     if (shown.width != expected.width || shown.height != expected.height) return 1;
-    Layout l = computeLayout(static_cast<float>(shown.width), static_cast<float>(shown.height),
-                             std::nullopt);
+    view::Layout l = view::computeLayout(static_cast<float>(shown.width),
+                                         static_cast<float>(shown.height), std::nullopt);
     Vec2 a = l.toWindow({640 + 2.6f * 100, 360 + 0.6f * 100});
     Vec2 b = l.toWindow({640 + 6.4f * 100, 360 - 3.6f * 100});
-    PixelRect particles{a.x, a.y, b.x - a.x, b.y - a.y};
+    view::PixelRect particles{a.x, a.y, b.x - a.x, b.y - a.y};
     constexpr int kBlock = 16;
     int blocks = 0, differing = 0;
     for (int by = 0; by + kBlock <= shown.height; by += kBlock)
         for (int bx = 0; bx + kBlock <= shown.width; bx += kBlock) {
-            PixelRect block{static_cast<float>(bx), static_cast<float>(by), kBlock, kBlock};
+            view::PixelRect block{static_cast<float>(bx), static_cast<float>(by), kBlock, kBlock};
             if (block.x < particles.x + particles.w && block.x + kBlock > particles.x &&
                 block.y < particles.y + particles.h && block.y + kBlock > particles.y)
                 continue;

@@ -6,12 +6,14 @@
 
 #include <vector>
 
-#include "desktop/ad_control.h"
+#include "view/ad_control.h"
 #include "desktop/input_router.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 
 namespace bw::desktop {
+using view::computeLayout;
+
 namespace {
 
 SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "desktop/desktop.h"
-#include "desktop/layout.h"
+#include "view/layout.h"
 #include "desktop/png_io.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -22,6 +22,10 @@
 #include "platform/sprite_view.h"
 
 namespace bw::desktop {
+using view::computeLayout;
+using view::Layout;
+using view::PixelRect;
+
 namespace {
 
 namespace fs = std::filesystem;

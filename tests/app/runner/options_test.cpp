@@ -20,8 +20,8 @@ void PrintTo(const Options& o, std::ostream* os) {
         *os << *o.seconds;
     else
         *os << "none";
-    *os << " seed " << o.seed << " fps " << o.fps << " trace '" << o.tracePath << "' screenshots '"
-        << o.screenshotsDir << "' state";
+    *os << " seed " << o.seed << (o.seedGiven ? " (given)" : "") << " fps " << o.fps << " trace '"
+        << o.tracePath << "' screenshots '" << o.screenshotsDir << "' state";
     for (const auto& s : o.state) *os << ' ' << s.field << '=' << s.value;
     *os << " video " << (o.video ? static_cast<int>(*o.video) : -1) << " no-ads " << o.noAds
         << " version " << o.version << " verbose " << o.verbose << '}';
@@ -47,11 +47,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         GoodArgs{{}, {}},
         GoodArgs{{"--no-ads", "--trace=run.jsonl", "--scene", "Sceene-1", "--seed", "7"},
-                 {.scene = "Sceene-1", .seed = 7, .tracePath = "run.jsonl", .noAds = true}},
+                 {.scene = "Sceene-1",
+                  .seed = 7,
+                  .seedGiven = true,
+                  .tracePath = "run.jsonl",
+                  .noAds = true}},
         GoodArgs{{"--verbose"}, {.verbose = true}},
         GoodArgs{{"--headless", "--verbose"}, {.headless = true, .verbose = true}},
         GoodArgs{{"--headless", "--seed=42", "--fps", "30", "--trace", "-"},
-                 {.headless = true, .seed = 42, .fps = 30, .tracePath = "-"}},
+                 {.headless = true, .seed = 42, .seedGiven = true, .fps = 30, .tracePath = "-"}},
         GoodArgs{{"--headless", "--script=walk.txt", "--seconds", "2.5", "--screenshots", "shots",
                   "--state", "Coins=3", "--state=Garage.count=", "--video", "not-ready", "--assets",
                   "fixtures"},
@@ -67,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {.headless = true,
                   .autoplay = true,
                   .seed = 18446744073709551615ull,
+                  .seedGiven = true,
                   .fps = 1000,
                   .video = VideoMode::Unsupported}},
         GoodArgs{{"--headless", "--state", "Title=a=b"},

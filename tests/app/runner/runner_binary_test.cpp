@@ -1,7 +1,10 @@
 // The headless runner as a program: exit status and messages, on the small scene chain.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/run_binary.h"
@@ -99,6 +102,76 @@ TEST(RunnerBinary, NamesTheContentFolderItChose) {
         EXPECT_NE(r.out.find(R"("folder":")" + c.folder + R"(")"), std::string::npos) << r.out;
     }
     unsetenv("BIKEWORKS_ASSETS");
+}
+
+// A script in a file of its own, removed with the test.
+class ScriptFile {
+  public:
+    explicit ScriptFile(const std::string& text)
+        : path_(std::filesystem::temp_directory_path() /
+                ("bikeworks_" + std::to_string(::getpid()) + "_" + std::to_string(next_++) +
+                 ".txt")) {
+        std::ofstream(path_) << text;
+    }
+    ~ScriptFile() { std::filesystem::remove(path_); }
+    std::string arg() const { return "--script '" + path_.string() + "' "; }
+
+  private:
+    static inline int next_ = 0;
+    std::filesystem::path path_;
+};
+
+// `event` finds a traced event by its fields and takes the trace up to it; `no-event` looks at
+// what came after the last one found.
+TEST(RunnerBinary, EventConditionsReadTheTraceSinceTheLastMatch) {
+    struct Case {
+        const char* script;
+        int status;
+        const char* message;  // in the output; empty for none
+    };
+    const Case cases[] = {
+        {"expect event scene name=Sceene-1\n"
+         "expect no-event scene\n"
+         "tap nextBtn\n"
+         "wait-for event scene name=Sceene-2 2\n"
+         "expect no-event scene name=Sceene-2\n",
+         0, ""},
+        {"wait 0.1\nexpect event scene name=Sceene-2\n", 1,
+         R"(:2: expect failed: no 'scene' name=Sceene-2 event traced; the last one: {"ev":"scene")"},
+        {"expect event scene name=Sceene-1\nexpect event scene name=Sceene-1\n", 1,
+         ":2: expect failed: no 'scene' name=Sceene-1 event traced"},
+        {"wait 0.1\nexpect no-event scene name=Sceene-1\n", 1,
+         R"(:2: expect failed: traced: {"ev":"scene","frame":1,"name":"Sceene-1")"},
+        {"expect event scene frame=1 t=0.017\n", 0, ""},
+    };
+    for (const Case& c : cases) {
+        ScriptFile script(c.script);
+        ProgramRun r = runBikeworks(kChain + "--scene Sceene-1 " + script.arg());
+        EXPECT_EQ(r.status, c.status) << c.script << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.script << r.out;
+    }
+}
+
+// A script's seed line plays the game as --seed does, from its first frame on: the falling
+// items of the tool collecting stage come as they come with --seed, not as with the default.
+TEST(RunnerBinary, SeedLineSeedsTheRunFromItsFirstFrame) {
+    const std::string assets = "--assets '" BIKEWORKS_SOURCE_DIR "/assets' --scene Sceene-7 ";
+    ScriptFile seeded("seed 5\nwait 4\n");
+    ScriptFile plain("wait 4\n");
+    ProgramRun bySeedLine = runBikeworks(assets + seeded.arg() + "--trace -", false);
+    ProgramRun byOption = runBikeworks(assets + plain.arg() + "--seed 5 --trace -", false);
+    ProgramRun byDefault = runBikeworks(assets + plain.arg() + "--trace -", false);
+    ASSERT_EQ(bySeedLine.status, 0) << bySeedLine.tail();
+    ASSERT_GT(countOf(bySeedLine.out, R"("ev":"create")"), 0) << "no item fell";
+    EXPECT_EQ(bySeedLine.out, byOption.out);
+    EXPECT_NE(bySeedLine.out, byDefault.out);
+
+    // The same seed twice is one seed; two seeds for one run are refused.
+    EXPECT_EQ(runBikeworks(assets + seeded.arg() + "--seed 5").status, 0);
+    ProgramRun both = runBikeworks(assets + seeded.arg() + "--seed 4");
+    EXPECT_EQ(both.status, 2);
+    EXPECT_NE(both.out.find("--seed 4: "), std::string::npos) << both.out;
+    EXPECT_NE(both.out.find(":1 sets seed 5"), std::string::npos) << both.out;
 }
 
 TEST(RunnerBinary, BadArgumentsExitTwo) {

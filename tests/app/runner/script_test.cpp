@@ -19,7 +19,9 @@ void PrintTo(const Condition& c, std::ostream* os) {
     *os << "{kind " << static_cast<int>(c.kind) << " name '" << c.name << "' text '" << c.text
         << "' value '" << c.value << "' component '" << c.component << "' expected " << c.expected
         << " compare " << static_cast<int>(c.compare) << " alpha " << c.alpha << " at " << c.x
-        << ',' << c.y << " tolerance " << c.tolerance << " local " << c.local << '}';
+        << ',' << c.y << " tolerance " << c.tolerance << " local " << c.local << " fields";
+    for (const auto& [key, value] : c.fields) *os << ' ' << key << "='" << value << "'";
+    *os << '}';
 }
 
 void PrintTo(const Command& c, std::ostream* os) {
@@ -28,7 +30,7 @@ void PrintTo(const Command& c, std::ostream* os) {
         *os << *c.seconds;
     else
         *os << "none";
-    *os << " count " << c.count << " at ";
+    *os << " count " << c.count << " seed " << c.seed << " at ";
     PrintTo(c.at, os);
     *os << " to ";
     PrintTo(c.to, os);
@@ -118,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"back 0.5", {.kind = K::Back, .seconds = 0.5}},
         GoodLine{"screenshot \"end shot.png\"", {.kind = K::Screenshot, .file = "end shot.png"}},
         GoodLine{"screenshot shots/a.png # after the crash",
-                 {.kind = K::Screenshot, .file = "shots/a.png"}}));
+                 {.kind = K::Screenshot, .file = "shots/a.png"}},
+        GoodLine{"seed 0", {.kind = K::Seed, .seed = 0}},
+        GoodLine{"seed 18446744073709551615", {.kind = K::Seed, .seed = 18446744073709551615ull}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Conditions, ScriptGoodLine,
@@ -148,6 +152,26 @@ INSTANTIATE_TEST_SUITE_P(
                  {.kind = K::WaitFor,
                   .seconds = 30.0,
                   .condition = Condition{.kind = CK::Log, .text = "Saved 5"}}},
+        GoodLine{"expect event gate action=shown guards=\"rate us\" a=12",
+                 {.kind = K::Expect,
+                  .condition = Condition{.kind = CK::Event,
+                                         .name = "gate",
+                                         .fields = {{"action", "shown"},
+                                                    {"guards", "rate us"},
+                                                    {"a", "12"}}}}},
+        // A value runs to the end of its token, '=' and all; a token without '=' is the limit.
+        GoodLine{"wait-for event url url=market://details?id=a=b 2",
+                 {.kind = K::WaitFor,
+                  .seconds = 2.0,
+                  .condition = Condition{.kind = CK::Event,
+                                         .name = "url",
+                                         .fields = {{"url", "market://details?id=a=b"}}}}},
+        GoodLine{"expect no-event url",
+                 {.kind = K::Expect, .condition = Condition{.kind = CK::NoEvent, .name = "url"}}},
+        GoodLine{"expect no-event gate typed=",
+                 {.kind = K::Expect,
+                  .condition =
+                      Condition{.kind = CK::NoEvent, .name = "gate", .fields = {{"typed", ""}}}}},
         GoodLine{"expect state toolsCount 12",
                  {.kind = K::Expect,
                   .condition = Condition{.kind = CK::State, .name = "toolsCount", .value = "12"}}},
@@ -260,6 +284,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"expect active Door maybe", "expected true or false after 'Door', got 'maybe'"},
         BadLine{"expect alpha Fade == 1", "expected one of < <= = >= > after 'Fade', got '=='"},
         BadLine{"expect log", "expected the text to look for after 'log'"},
+        BadLine{"expect event", "expected a kind of trace event after 'event'"},
+        BadLine{"expect event gate =shown", "expected FIELD=VALUE, got '=shown'"},
+        BadLine{"expect event gate a=b\"c\"",
+                "unexpected quote in 'a=b\"c\"' (quote whole values)"},
+        BadLine{"expect event gate a=\"b\"c",
+                "expected a value in one pair of quotes in 'a=\"b\"c'"},
+        BadLine{"expect no-event url 5", "unexpected extra argument '5'"},
+        BadLine{"seed", "expected a whole number from 0 to 18446744073709551615 after 'seed'"},
+        BadLine{"seed -1",
+                "expected a whole number from 0 to 18446744073709551615 after 'seed', got '-1'"},
+        BadLine{"seed 18446744073709551616",
+                "expected a whole number from 0 to 18446744073709551615 after 'seed', got "
+                "'18446744073709551616'"},
         BadLine{"expect log \"Saved\" 5", "unexpected extra argument '5'"},
         BadLine{"wait-for scene A B", "expected a time limit after 'A', got 'B'"},
         BadLine{"expect position Bike Wheel", "expected a point x,y for the position of 'Bike'"},
@@ -289,6 +326,18 @@ TEST(Script, KeepsLineNumbersAndTextAcrossCommentsAndCrLf) {
     EXPECT_EQ(result.commands[0].text, "tap Start");
     EXPECT_EQ(result.commands[1].line, 4);
     EXPECT_EQ(result.commands[1].text, "wait 2");
+}
+
+// The game draws random numbers from its first frame on, so a seed set later would come late.
+TEST(Script, SeedOnlyAsTheFirstCommand) {
+    ParseResult first = parseScript("# the sum is 7 + 16\n\nseed 3\ntap RateUsBtn\n", "w.txt");
+    ASSERT_TRUE(first.ok()) << first.error;
+    EXPECT_EQ(first.commands.front().kind, K::Seed);
+    EXPECT_EQ(first.commands.front().line, 3);
+    ParseResult later = parseScript("wait 1\nseed 3\n", "w.txt");
+    EXPECT_EQ(later.error,
+              "w.txt:2: seed must be the script's first line: the game draws random numbers from "
+              "its first frame on");
 }
 
 TEST(Script, EmptyScriptHasNoCommands) {
