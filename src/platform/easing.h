@@ -1,13 +1,12 @@
 #pragma once
 // Easing curves by their standard names. Each maps progress 0..1 to 0..1 (overshooting where
 // the curve does: back, elastic, spring; punch comes back to 0).
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace bw {
 
-enum class Ease : uint8_t {
+enum class Ease {
     Linear,
     InSine, OutSine, InOutSine,
     InQuad, OutQuad, InOutQuad,

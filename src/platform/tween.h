@@ -20,9 +20,9 @@ namespace bw {
 
 class Scene;
 
-enum class TweenKind : uint8_t { Move, Scale, Rotate };
-enum class Space : uint8_t { World, Local };
-enum class LoopMode : uint8_t { None, Loop, PingPong };
+enum class TweenKind { Move, Scale, Rotate };
+enum class Space { World, Local };
+enum class LoopMode { None, Loop, PingPong };
 
 struct TweenSpec {
     std::optional<float> x, y, z;
@@ -77,7 +77,7 @@ private:
         Vec3 delta{};         // to the target
         double frames = 0;    // frames counted while not paused: whole numbers, exact up to 2^53
         double duration = 0;  // seconds: a float time, or a float distance over a float speed
-        double delay = 0;     // a float
+        double delay = 0;     // seconds, a float's value
         EaseFunction curve = nullptr;
         uint32_t spec = 0;    // its request in specs_
         Target target = Target::LocalPosition;
