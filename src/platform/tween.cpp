@@ -28,32 +28,50 @@ float adjustRotationTarget(float current, float target) {
 TweenKind TweenService::kindOf(Target target) {
     switch (target) {
         case Target::LocalPosition:
-        case Target::Position: return TweenKind::Move;
-        case Target::LocalScale: return TweenKind::Scale;
+        case Target::Position:
+            return TweenKind::Move;
+        case Target::LocalScale:
+            return TweenKind::Scale;
         case Target::LocalEuler:
-        case Target::Euler: break;
+        case Target::Euler:
+            break;
     }
     return TweenKind::Rotate;
 }
 
 Vec3 TweenService::read(const Step& t, const GameObject& o) {
     switch (t.target) {
-        case Target::LocalPosition: return o.localPosition();
-        case Target::Position: return o.position();
-        case Target::LocalScale: return o.localScale();
-        case Target::LocalEuler: return o.localEuler();
-        case Target::Euler: return o.euler();
+        case Target::LocalPosition:
+            return o.localPosition();
+        case Target::Position:
+            return o.position();
+        case Target::LocalScale:
+            return o.localScale();
+        case Target::LocalEuler:
+            return o.localEuler();
+        case Target::Euler:
+            return o.euler();
     }
     return {};
 }
 
 void TweenService::write(const Step& t, GameObject& o, Vec3 v) {
     switch (t.target) {
-        case Target::LocalPosition: o.setLocalPosition(v); break;
-        case Target::Position: o.setPosition(v); break;
-        case Target::LocalScale: o.setLocalScale(v); break;
-        case Target::LocalEuler: o.setLocalEuler(v); break;
-        case Target::Euler: o.setEuler(v); break;
+        case Target::LocalPosition:
+            o.setLocalPosition(v);
+            break;
+        case Target::Position:
+            o.setPosition(v);
+            break;
+        case Target::LocalScale:
+            o.setLocalScale(v);
+            break;
+        case Target::LocalEuler:
+            o.setLocalEuler(v);
+            break;
+        case Target::Euler:
+            o.setEuler(v);
+            break;
     }
 }
 
@@ -90,7 +108,8 @@ TweenService::Step* TweenService::running(ObjectRef object, TweenKind kind) {
     uint32_t at = running_[slot][static_cast<size_t>(kind)];
     if (at == 0 || at > steps_.size()) return nullptr;
     Step& t = steps_[at - 1];
-    return !t.dead && t.started && kindOf(t.target) == kind && t.object == object ? &t : nullptr;
+    return !t.dead() && t.started() && kindOf(t.target) == kind && t.object == object ? &t
+                                                                                      : nullptr;
 }
 
 void TweenService::setRunning(const Step& t, size_t at) {
@@ -104,9 +123,15 @@ void TweenService::add(GameObject& o, TweenKind kind, TweenSpec spec) {
     Step t;
     t.object = o.ref();
     switch (kind) {
-        case TweenKind::Move: t.target = world ? Target::Position : Target::LocalPosition; break;
-        case TweenKind::Scale: t.target = Target::LocalScale; break;
-        case TweenKind::Rotate: t.target = world ? Target::Euler : Target::LocalEuler; break;
+        case TweenKind::Move:
+            t.target = world ? Target::Position : Target::LocalPosition;
+            break;
+        case TweenKind::Scale:
+            t.target = Target::LocalScale;
+            break;
+        case TweenKind::Rotate:
+            t.target = world ? Target::Euler : Target::LocalEuler;
+            break;
     }
     t.curve = easeFunction(spec.ease);
     if (spec.delay <= 0.0f) {
@@ -122,10 +147,10 @@ void TweenService::add(GameObject& o, TweenKind kind, TweenSpec spec) {
 bool TweenService::begin(Step& t, const TweenSpec& spec, GameObject& o) {
     const TweenKind kind = kindOf(t.target);
     if (Step* other = running(t.object, kind); other && other != &t) {
-        if (!other->paused && specs_[other->spec].sameSettings(spec)) return false;
-        other->dead = true;
+        if (!other->paused() && specs_[other->spec].sameSettings(spec)) return false;
+        other->mark(Dead);
     }
-    t.started = true;
+    t.mark(Started);
     t.from = read(t, o);
     Vec3 to = t.from;
     const std::optional<float>* axes[3] = {&spec.x, &spec.y, &spec.z};
@@ -148,14 +173,16 @@ bool TweenService::begin(Step& t, const TweenSpec& spec, GameObject& o) {
     if (t.duration <= 0.0)
         t.run = spec.loop == LoopMode::None ? Run::Instant : Run::Held;
     else
-        t.run = spec.loop == LoopMode::Loop ? Run::Loop : spec.loop == LoopMode::PingPong ? Run::PingPong : Run::Once;
+        t.run = spec.loop == LoopMode::Loop       ? Run::Loop
+                : spec.loop == LoopMode::PingPong ? Run::PingPong
+                                                  : Run::Once;
     return true;
 }
 
 bool TweenService::startsNow(Step& t, GameObject& o, double clock, size_t at) {
     if (!timeReached(clock, t.delay)) return false;
     if (!begin(t, specs_[t.spec], o)) {
-        t.dead = true;
+        t.mark(Dead);
         return false;
     }
     setRunning(t, at);
@@ -164,22 +191,22 @@ bool TweenService::startsNow(Step& t, GameObject& o, double clock, size_t at) {
 
 void TweenService::pause(const GameObject& o) {
     for (auto& t : steps_)
-        if (t.object == o.ref()) t.paused = true;
+        if (t.object == o.ref()) t.mark(Paused);
 }
 
 void TweenService::resume(const GameObject& o) {
     for (auto& t : steps_)
-        if (t.object == o.ref()) t.paused = false;
+        if (t.object == o.ref()) t.unmark(Paused);
 }
 
 void TweenService::stop(const GameObject& o) {
     for (auto& t : steps_)
-        if (t.object == o.ref()) t.dead = true;
+        if (t.object == o.ref()) t.mark(Dead);
 }
 
 bool TweenService::isMoving(const GameObject& o) const {
     for (auto& t : steps_)
-        if (!t.dead && !t.paused && t.object == o.ref()) return true;
+        if (!t.dead() && !t.paused() && t.object == o.ref()) return true;
     return false;
 }
 
@@ -196,7 +223,8 @@ namespace {
 float fraction(double rounds) {
     // Rounds are never negative, and below 2^62 their whole part is their conversion to an
     // integer: the value std::floor gives, in fewer instructions.
-    double whole = rounds < 0x1p62 ? static_cast<double>(static_cast<int64_t>(rounds)) : std::floor(rounds);
+    double whole =
+        rounds < 0x1p62 ? static_cast<double>(static_cast<int64_t>(rounds)) : std::floor(rounds);
     return static_cast<float>(rounds - whole);
 }
 
@@ -206,6 +234,15 @@ float there(double rounds) {
 }
 
 }  // namespace
+
+TweenService::Turn TweenService::prepare(Step& t, GameObject* o, double dt, size_t at) {
+    if (!o || t.dead())
+        return Turn::Drop;  // stopped or replaced, or its object is gone (no callback then)
+    if (t.paused()) return Turn::Keep;
+    t.frames += 1;
+    if (startsNow(t, *o, t.frames * dt, at)) return Turn::Move;
+    return t.dead() ? Turn::Drop : Turn::Keep;  // dead when dropped at its start
+}
 
 void TweenService::step(double dt) {
     static_assert(sizeof(Step) <= 72, "every step of every tween reads one");
@@ -219,51 +256,48 @@ void TweenService::step(double dt) {
     Step* kept = first;
     for (Step* t = first; t != end; ++t) {
         GameObject* o = objects.get(t->object.id());
-        if (!o || t->dead) {  // stopped or replaced, or its object is gone (no callback then)
-            dropSpec(t->spec);
-            continue;
-        }
-        if (!t->paused) {
+        bool moves = true;
+        if (o && t->flags == Started) [[likely]] {  // simply running
             t->frames += 1;
-            double clock = t->frames * dt;
-            if (t->started || startsNow(*t, *o, clock, static_cast<size_t>(t - first))) {
-                double elapsed = clock - t->delay;
-                elapsed = elapsed > 0.0 ? elapsed : 0.0;
-                double duration = t->duration;
-                float progress = 1.0f;
-                switch (t->run) {
-                    case Run::Loop: progress = fraction(elapsed / duration); break;
-                    case Run::PingPong: progress = there(elapsed / duration); break;
-                    case Run::Held: break;
-                    case Run::Once:
-                        if (!timeReached(elapsed, duration)) {
-                            progress = static_cast<float>(elapsed / duration);
-                            break;
-                        }
-                        [[fallthrough]];
-                    case Run::Instant: {
-                        apply(*t, *o, 1.0f);
-                        size_t at = static_cast<size_t>(t - first), keptAt = static_cast<size_t>(kept - first);
-                        finish(at);
-                        objects = objectTable().view();
-                        first = steps_.data();
-                        end = first + steps_.size();
-                        t = first + at;
-                        kept = first + keptAt;
-                        dropSpec(t->spec);
-                        continue;
-                    }
-                }
-                apply(*t, *o, progress);
-            } else if (t->dead) {  // dropped at its start
+        } else {
+            Turn turn = prepare(*t, o, dt, static_cast<size_t>(t - first));
+            if (turn == Turn::Drop) {
                 dropSpec(t->spec);
                 continue;
             }
+            moves = turn == Turn::Move;
+        }
+        if (moves) {
+            double elapsed = t->frames * dt - t->delay;
+            elapsed = elapsed > 0.0 ? elapsed : 0.0;
+            double duration = t->duration;
+            float progress = 1.0f;
+            // The common runs first, by plain tests rather than a table.
+            if (t->run == Run::Once && !timeReached(elapsed, duration)) {
+                progress = static_cast<float>(elapsed / duration);
+            } else if (t->run == Run::Loop) {
+                progress = fraction(elapsed / duration);
+            } else if (t->run == Run::PingPong) {
+                progress = there(elapsed / duration);
+            } else if (t->run != Run::Held) {  // at its end: Once, or Instant
+                apply(*t, *o, 1.0f);
+                size_t at = static_cast<size_t>(t - first),
+                       keptAt = static_cast<size_t>(kept - first);
+                finish(at);
+                objects = objectTable().view();
+                first = steps_.data();
+                end = first + steps_.size();
+                t = first + at;
+                kept = first + keptAt;
+                dropSpec(t->spec);
+                continue;
+            }
+            apply(*t, *o, progress);
         }
         if (kept != t) {
             *kept = *t;
-            t->dead = true;
-            if (kept->started) setRunning(*kept, static_cast<size_t>(kept - first));
+            t->mark(Dead);
+            if (kept->started()) setRunning(*kept, static_cast<size_t>(kept - first));
         }
         ++kept;
     }
@@ -272,7 +306,7 @@ void TweenService::step(double dt) {
 
 void TweenService::finish(size_t i) {
     Step& t = steps_[i];
-    t.dead = true;
+    t.mark(Dead);
     TweenSpec& spec = specs_[t.spec];
     if (spec.onComplete.empty()) return;
     ObjectRef target = spec.callbackTarget.isNull() ? t.object : spec.callbackTarget;

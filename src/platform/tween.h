@@ -40,7 +40,7 @@ struct TweenSpec {
 };
 
 class TweenService {
-public:
+  public:
     explicit TweenService(Scene& scene) : scene_(scene) {}
 
     void move(GameObject& o, TweenSpec spec) { add(o, TweenKind::Move, std::move(spec)); }
@@ -59,7 +59,7 @@ public:
     void step(double dt);
     void clear();
 
-private:
+  private:
     // What a tween writes.
     enum class Target : uint8_t { LocalPosition, Position, LocalScale, LocalEuler, Euler };
     // How a started tween runs, settled when it starts.
@@ -70,6 +70,7 @@ private:
         Instant,  // no time and no loop: at its end in its first step
         Held,     // a loop of no time: stays at its end
     };
+    enum Flag : uint8_t { Started = 1, Paused = 2, Dead = 4 };
     // What a step reads of a tween, kept small and together; the request itself is in specs_.
     struct Step {
         ObjectRef object;
@@ -79,14 +80,23 @@ private:
         double duration = 0;  // seconds: a float time, or a float distance over a float speed
         double delay = 0;     // seconds, a float's value
         EaseFunction curve = nullptr;
-        uint32_t spec = 0;    // its request in specs_
+        uint32_t spec = 0;  // its request in specs_
         Target target = Target::LocalPosition;
         Run run = Run::Once;
-        bool started : 1 = false;
-        bool paused : 1 = false;
-        bool dead : 1 = false;
+        uint8_t flags =
+            0;  // Started, Paused, Dead: one byte, so a running one is found by one test
+
+        bool started() const { return flags & Started; }
+        bool paused() const { return flags & Paused; }
+        bool dead() const { return flags & Dead; }
+        void mark(uint8_t flag) { flags |= flag; }
+        void unmark(uint8_t flag) { flags &= static_cast<uint8_t>(~flag); }
     };
     static TweenKind kindOf(Target target);
+    enum class Turn : uint8_t { Move, Keep, Drop };
+    // This step of a tween that is not simply running: its frame counted unless paused, and
+    // started when due.
+    Turn prepare(Step& t, GameObject* o, double dt, size_t at);
     // Whether a waiting tween starts at this clock; a dropped one reads as dead.
     bool startsNow(Step& t, GameObject& o, double clock, size_t at);
     // Takes the start values and applies the replacement rule; false when dropped.
