@@ -13,7 +13,7 @@
 #include "core/game_manager.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
-#include "stages/tool_collecting/s5_cooleting_tools.h"
+#include "stages/tool_collecting/tool_collecting.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "platform/particle_emitter.h"
 #include "platform/sound_source.h"
 #include "platform/sprite_view.h"
+#include "support/button_wiring.h"
 
 namespace bw::test {
 namespace {
@@ -51,19 +52,13 @@ TEST_F(Showcase, HasEveryObjectTheShowcaseUses) {
     EXPECT_NE(object("Bike"), nullptr);
     ASSERT_NE(component<Camera>("CameraRig"), nullptr);
     EXPECT_FLOAT_EQ(object("CameraRig")->position().z, -10);
-    struct Wiring {
-        const char* button;
-        const char* op;
-    };
-    for (const Wiring& w :
-         {Wiring{"home", "home"}, Wiring{"replay", "reply"}, Wiring{"rate us", "RateUs"}}) {
-        auto* b = component<TapButton>(w.button);
-        ASSERT_NE(b, nullptr) << w.button;
-        EXPECT_EQ(b->targetObject.get(), object("FinalScene")) << w.button;
-        EXPECT_EQ(b->TouchUp, w.op) << w.button;
-        EXPECT_EQ(b->TouchDown, "") << w.button;
-        // They wait out of view, above it, until the pan ends.
-        EXPECT_GT(object(w.button)->position().y - 0.6f, 3.6f) << w.button;
+    expectWiring(scene(), "FinalScene",
+                 {{"home", "home"}, {"replay", "reply"}, {"rate us", "RateUs"}});
+    // They wait out of view, above it, until the pan ends.
+    for (const char* button : {"home", "replay", "rate us"}) {
+        GameObject* o = object(button);
+        ASSERT_NE(o, nullptr) << button;
+        EXPECT_GT(o->position().y - 0.6f, 3.6f) << button;
     }
     EXPECT_NE(component<ParticleEmitter>("endtask"), nullptr);
     EXPECT_NE(component<SoundSource>("endtask"), nullptr);

@@ -14,6 +14,7 @@
 #include "platform/sprite_catalogue.h"
 #include "platform/sprite_view.h"
 #include "platform/ui_button.h"
+#include "support/button_wiring.h"
 
 namespace bw::test {
 namespace {
@@ -64,19 +65,12 @@ TEST_F(MainMenu, HasEveryObjectTheMenuUses) {
         EXPECT_FALSE(light->enabled()) << "Light" << i;
     }
 
-    struct Wiring {
-        const char* button;
-        const char* op;
-    };
-    for (const Wiring& w :
-         {Wiring{"playBtn", "PlayBtn"}, Wiring{"RateUsBtn", "Rateus"},
-          Wiring{"CloseBtns", "CloseBtn"}, Wiring{"yes", "yes"}, Wiring{"no", "No"}}) {
-        auto* b = component<TapButton>(w.button);
-        ASSERT_NE(b, nullptr) << w.button;
-        EXPECT_EQ(b->targetObject.get(), object("MAinScript")) << w.button;
-        EXPECT_EQ(b->TouchUp, w.op) << w.button;
-        EXPECT_EQ(b->TouchDown, "") << w.button << ": one press, one call";
-    }
+    expectWiring(scene(), "MAinScript",
+                 {{"playBtn", "PlayBtn"},
+                  {"RateUsBtn", "Rateus"},
+                  {"CloseBtns", "CloseBtn"},
+                  {"yes", "yes"},
+                  {"no", "No"}});
     auto* privacy = component<UiButton>("PrivacyPolicies");
     ASSERT_NE(privacy, nullptr);
     EXPECT_EQ(component<TapButton>("PrivacyPolicies"), nullptr)
@@ -113,9 +107,9 @@ TEST_F(MainMenu, ButtonsFlyInAndTheLightsBlinkOnceRateUsHasArrived) {
         bool lit;
         std::optional<float> rateUsAngle;
     };
-    for (const Sample& s :
-         {Sample{4.25, false, {}}, Sample{4.35, true, {}}, Sample{4.75, true, {}}, Sample{4.85, false, {}},
-          Sample{5.15, false, 311.4f}, Sample{5.25, true, 321.4f}, Sample{5.75, false, 347.8f}}) {
+    for (const Sample& s : {Sample{4.25, false, {}}, Sample{4.35, true, {}}, Sample{4.75, true, {}},
+                            Sample{4.85, false, {}}, Sample{5.15, false, 311.4f},
+                            Sample{5.25, true, 321.4f}, Sample{5.75, false, 347.8f}}) {
         runTo(s.t);
         for (int i = 1; i <= 4; ++i)
             EXPECT_EQ(component<SpriteView>("Light" + std::to_string(i))->enabled(), s.lit)

@@ -163,11 +163,11 @@ def ghost_frame(svg):
 # ---------------------------------------------------------------- engine
 
 # The engine is the six pieces that the engine assembling stage hands over one by one, with the six
-# screws that hold them (../s3/make_s3.py draws each piece on its own). They are drawn where they
-# go on that stage's bench, in "bench space": 100 units a world unit, y down, the bench scene's own
-# origin. The bike carries the same drawing ENGINE_SCALE times smaller, with the sprocket cover where
-# the chain comes in. Pieces take their line widths in units of `u`, so that both keep the house
-# outline weight.
+# screws that hold them (../engine_assembling/make_engine_assembling.py draws each piece on its
+# own). They are drawn where they go on that stage's bench, in "bench space": 100 units a world
+# unit, y down, the bench scene's own origin. The bike carries the same drawing ENGINE_SCALE times
+# smaller, with the sprocket cover where the chain comes in. Pieces take their line widths in units
+# of `u`, so that both keep the house outline weight.
 
 ENGINE_SCALE = 1.5
 SPROCKET = (-262, 60)  # bench space; on the bike it is at (-50, 0), the end of the chain

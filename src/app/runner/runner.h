@@ -75,6 +75,8 @@ private:
     void releaseAll();
     Steps moveOver(Vec2 from, Vec2 to, double seconds);
     Steps follow(const Command& c);
+    // `wait-for next-scene`: a wait for the scene after the one playing now in the build's list.
+    Condition nextScene(const Command& c);
     bool check(const Condition& cond, std::string& why);
     bool checkEvent(const Condition& cond, std::string& why);
     GameObject* object(const std::string& name, const Command& c);

@@ -5,13 +5,13 @@
 
 #include "core/game_manager.h"
 #include "core/game_state_fields.h"
+#include "core/stage_kit.h"
 #include "platform/box_collider.h"
 #include "platform/engine.h"
-#include "platform/particle_emitter.h"
 #include "platform/scene.h"
 #include "platform/sound_source.h"
 #include "platform/sprite_view.h"
-#include "stages/bike_assembling/s6_bike_assembling.h"
+#include "stages/bike_assembling/bike_assembling.h"
 
 namespace bw {
 
@@ -21,14 +21,13 @@ int BikePartsDrag::SetCount = 0;
 
 namespace {
 const bool kCounters = [] {
-    registerStateField("BikePartsDrag.SetCount", intField([]() -> int& { return BikePartsDrag::SetCount; }));
+    registerStateField("BikePartsDrag.SetCount",
+                       intField([]() -> int& { return BikePartsDrag::SetCount; }));
     return true;
 }();
 
 constexpr float kReach = 0.3f;
 const Vec3 kHeldScale{0.8f, 0.8f, 1};
-
-std::string placeName(int n) { return "p_" + std::to_string(n); }
 }  // namespace
 
 void BikePartsDrag::describe(TypeBuilder<BikePartsDrag>& t) {
@@ -52,10 +51,10 @@ void BikePartsDrag::start() {
 
 void BikePartsDrag::pointerDown() {
     Scene& scene = object().scene();
-    if (auto* grab = scene.findComponent<SoundSource>("Garari")) grab->play();
+    PlaySound(scene, "Garari");
     scene.tweens().stop(object());
     object().setLocalScale(kHeldScale);
-    if (auto* outline = scene.findComponent<SpriteView>(placeName(partNumber()))) outline->setEnabled(true);
+    ShowSprite(scene, Numbered("p_", partNumber()), true);
 }
 
 void BikePartsDrag::dragged() {
@@ -65,15 +64,17 @@ void BikePartsDrag::dragged() {
 
 void BikePartsDrag::released() {
     Scene& scene = object().scene();
-    if (auto* outline = scene.findComponent<SpriteView>(placeName(partNumber()))) outline->setEnabled(false);
+    ShowSprite(scene, Numbered("p_", partNumber()), false);
     object().setLocalPosition(StartPosition);
-    scene.tweens().scale(object(), {.x = 0.85f, .y = 0.85f, .time = 1, .ease = Ease::Linear, .loop = LoopMode::PingPong});
+    scene.tweens().scale(
+        object(),
+        {.x = 0.85f, .y = 0.85f, .time = 1, .ease = Ease::Linear, .loop = LoopMode::PingPong});
 }
 
 // Held or not: a dragged part follows the pointer before this test, so it goes in the moment it
 // comes close enough.
 void BikePartsDrag::update() {
-    GameObject* spot = object().scene().find(placeName(partNumber()));
+    GameObject* spot = object().scene().find(Numbered("p_", partNumber()));
     if (spot && distance(object().position(), spot->position()) <= kReach) place(*spot);
 }
 
@@ -87,9 +88,9 @@ void BikePartsDrag::place(GameObject& spot) {
     Vec3 at = spot.position();
     scene.tweens().move(object(), {.x = at.x, .y = at.y, .time = 0.5f, .ease = Ease::Linear});
     if (auto* own = object().get<SoundSource>()) own->play();
-    if (auto* fit = scene.findComponent<SoundSource>("BikeParts")) fit->play();
-    if (auto* fx = scene.findComponent<ParticleEmitter>("Particle System1")) fx->play();
-    if (auto* fx = scene.findComponent<ParticleEmitter>("Particle System2")) fx->play();
+    PlaySound(scene, "BikeParts");
+    PlayParticles(scene, "Particle System1");
+    PlayParticles(scene, "Particle System2");
     // The fourth and fifth parts lie over the ones before them.
     if (game.partCount == 4 || game.partCount == 5)
         if (auto* view = object().get<SpriteView>()) view->sortingOrder = 4;

@@ -3,15 +3,12 @@
 #include <string>
 
 #include "core/game_manager.h"
-#include "core/tap_button.h"
-#include "platform/animation.h"
+#include "core/stage_kit.h"
 #include "platform/box_collider.h"
 #include "platform/engine.h"
-#include "platform/particle_emitter.h"
 #include "platform/scene.h"
-#include "platform/sound_source.h"
 #include "platform/sprite_view.h"
-#include "stages/bike_washing/s10_bikewashing.h"
+#include "stages/bike_washing/bike_washing.h"
 
 namespace bw {
 
@@ -26,26 +23,6 @@ namespace {
 
 constexpr float kPourReach = 0.5f;
 
-void showHint(Scene& scene, const char* name, bool shown) {
-    if (auto* hint = scene.findComponent<SpriteView>(name)) hint->setEnabled(shown);
-}
-
-void playSound(Scene& scene, const char* name) {
-    if (auto* s = scene.findComponent<SoundSource>(name)) s->play();
-}
-
-void stopSound(Scene& scene, const char* name) {
-    if (auto* s = scene.findComponent<SoundSource>(name)) s->stop();
-}
-
-void playEffect(Scene& scene, const char* name) {
-    if (auto* fx = scene.findComponent<ParticleEmitter>(name)) fx->play();
-}
-
-void stopEffect(Scene& scene, const char* name) {
-    if (auto* fx = scene.findComponent<ParticleEmitter>(name)) fx->stop();
-}
-
 // Alpha of a layer sprite; a missing layer reads as done for every goal (it is logged).
 float alpha(Scene& scene, const char* layer, float missing) {
     auto* view = scene.findComponent<SpriteView>(layer);
@@ -56,14 +33,6 @@ float alpha(Scene& scene, const char* layer, float missing) {
 void fade(Scene& scene, const char* layer, float step) {
     if (auto* view = scene.findComponent<SpriteView>(layer))
         view->color = {1, 1, 1, view->color.a + step};
-}
-
-void enableButton(Scene& scene, const char* name, bool on) {
-    if (auto* button = scene.findComponent<TapButton>(name)) button->setEnabled(on);
-}
-
-void enableAnimation(Scene& scene, const char* name, bool on) {
-    if (auto* anim = scene.findComponent<Animation>(name)) anim->setEnabled(on);
 }
 
 void tint(Scene& scene, const char* name, float a) {
@@ -90,17 +59,17 @@ void WaterSprayDrag::start() {
 void WaterSprayDrag::pointerDown() {
     Scene& scene = object().scene();
     const std::string& name = object().name();
-    playSound(scene, "bg");
-    if (name == "SprayerWire") showHint(scene, "HandPointing1", true);
+    PlaySound(scene, "bg");
+    if (name == "SprayerWire") ShowSprite(scene, "HandPointing1", true);
     if (name == "bottel") {
-        showHint(scene, "HandPointing2", false);
+        ShowSprite(scene, "HandPointing2", false);
         if (GameObject* cap = scene.find("cap")) {
             scene.tweens().move(*cap, {.x = -5, .y = -2, .time = 1, .ease = Ease::InOutSine});
             cap->setParent(nullptr);  // the cap comes off and stays where it lands
         }
-        showHint(scene, "HandPointing3", true);
+        ShowSprite(scene, "HandPointing3", true);
     }
-    if (name == "Sponge") showHint(scene, "HandPointing1", true);
+    if (name == "Sponge") ShowSprite(scene, "HandPointing1", true);
     scene.tweens().pause(object());
     object().setLocalScale({1, 1, 0});
 }
@@ -118,17 +87,17 @@ bool WaterSprayDrag::atWork(Tool tool, const Region& region, bool flag) {
                         : tool == Tool::Sponge ? "Sponge"
                                                : "Towel";
     if (!region.holds(object().position()) || !flag) {
-        stopSound(scene, sound);
+        StopSound(scene, sound);
         onetime = true;
-        showHint(scene, "HandPointing1", true);
-        if (tool == Tool::Sprayer) stopEffect(scene, "Particle System1");
+        ShowSprite(scene, "HandPointing1", true);
+        if (tool == Tool::Sprayer) StopParticles(scene, "Particle System1");
         return false;
     }
     engine().log().info(tool == Tool::Sprayer ? "paint1" : "paint2");
-    if (tool == Tool::Sprayer) playEffect(scene, "Particle System1");
-    showHint(scene, "HandPointing1", false);
+    if (tool == Tool::Sprayer) PlayParticles(scene, "Particle System1");
+    ShowSprite(scene, "HandPointing1", false);
     if (onetime) {
-        playSound(scene, sound);
+        PlaySound(scene, sound);
         if (tool == Tool::Sponge) engine().log().info("audioin");
         onetime = false;
     }
@@ -179,56 +148,56 @@ void WaterSprayDrag::removeHandle() {
 void WaterSprayDrag::finishSprayer() {
     Scene& scene = object().scene();
     auto& tw = scene.tweens();
-    showHint(scene, "HandPointing1", false);
+    ShowSprite(scene, "HandPointing1", false);
     GameManager::Instance().Rect1 = false;
-    playEffect(scene, "endtask");
-    playSound(scene, "endtask");
-    playSound(scene, "ColorBtn1");
-    stopSound(scene, "SprayerWire");
+    PlayParticles(scene, "endtask");
+    PlaySound(scene, "endtask");
+    PlaySound(scene, "ColorBtn1");
+    StopSound(scene, "SprayerWire");
     onetime = true;
     removeHandle();
-    enableButton(scene, "button_3", false);
+    EnableTapButton(scene, "button_3", false);
     if (S10Bikewashing::count == 3) {
         // After the rinse the towel is next.
-        enableButton(scene, "button_2", true);
-        enableAnimation(scene, "ColorBtn3", false);
+        EnableTapButton(scene, "button_2", true);
+        EnableAnimation(scene, "ColorBtn3", false);
         tint(scene, "button_3", kDimmed);
         tint(scene, "button_2", 1);
-        enableAnimation(scene, "ColorBtn2", true);
+        EnableAnimation(scene, "ColorBtn2", true);
     } else {
-        enableButton(scene, "button_1", true);
-        enableAnimation(scene, "ColorBtn3", false);
+        EnableTapButton(scene, "button_1", true);
+        EnableAnimation(scene, "ColorBtn3", false);
         tint(scene, "button_3", kDimmed);
         tint(scene, "button_1", 1);
-        enableAnimation(scene, "ColorBtn1", true);
+        EnableAnimation(scene, "ColorBtn1", true);
     }
     if (GameObject* sprayer = scene.find("SprayerWire"))
         tw.move(*sprayer,
                 {.x = -9.62f, .y = -4.14f, .time = 1, .delay = 0.3f, .ease = Ease::InOutSine});
     if (GameObject* panel = scene.find("Buttons"))
         tw.move(*panel, {.x = 0, .y = 0, .time = 1, .delay = 0.8f, .ease = Ease::InOutSine});
-    stopEffect(scene, "Particle System1");
+    StopParticles(scene, "Particle System1");
 }
 
 void WaterSprayDrag::finishSponge() {
     Scene& scene = object().scene();
     auto& tw = scene.tweens();
     auto& game = GameManager::Instance();
-    showHint(scene, "HandPointing1", false);
+    ShowSprite(scene, "HandPointing1", false);
     game.Rect2 = false;
     game.Rect1 = true;  // the rinse may start
-    playEffect(scene, "endtask");
-    playSound(scene, "endtask");
-    playSound(scene, "ColorBtn2");
-    stopSound(scene, "Sponge");
+    PlayParticles(scene, "endtask");
+    PlaySound(scene, "endtask");
+    PlaySound(scene, "ColorBtn2");
+    StopSound(scene, "Sponge");
     onetime = true;
     removeHandle();
-    enableButton(scene, "button_1", false);
-    enableButton(scene, "button_3", true);
-    enableAnimation(scene, "ColorBtn1", false);
+    EnableTapButton(scene, "button_1", false);
+    EnableTapButton(scene, "button_3", true);
+    EnableAnimation(scene, "ColorBtn1", false);
     tint(scene, "button_1", kDimmed);
     tint(scene, "button_3", 1);
-    enableAnimation(scene, "ColorBtn3", true);
+    EnableAnimation(scene, "ColorBtn3", true);
     if (GameObject* sponge = scene.find("Sponge"))
         tw.move(*sponge, {.y = -4.14f, .time = 1, .delay = 0.3f, .ease = Ease::InOutSine});
     if (GameObject* panel = scene.find("Buttons"))
@@ -238,24 +207,18 @@ void WaterSprayDrag::finishSponge() {
 void WaterSprayDrag::finishTowel() {
     Scene& scene = object().scene();
     auto& tw = scene.tweens();
-    showHint(scene, "HandPointing1", false);
+    ShowSprite(scene, "HandPointing1", false);
     GameManager::Instance().Rect3 = false;
-    stopSound(scene, "Towel");
-    playSound(scene, "ColorBtn3");
+    StopSound(scene, "Towel");
+    PlaySound(scene, "ColorBtn3");
     onetime = true;
-    playEffect(scene, "endtask");
-    playSound(scene, "endtask");
-    playEffect(scene, "task");
+    PlayParticles(scene, "endtask");
+    PlaySound(scene, "endtask");
+    PlayParticles(scene, "task");
     removeHandle();
     if (GameObject* towel = scene.find("Towel"))
         tw.move(*towel, {.y = -4.14f, .time = 1, .delay = 0.3f, .ease = Ease::InOutSine});
-    if (GameObject* next = scene.find("nextBtn")) {
-        tw.move(*next,
-                {.x = 3.55f, .y = -1.55f, .time = 1, .delay = 1.5f, .ease = Ease::InOutBounce});
-        tw.scale(
-            *next,
-            {.x = 1.15f, .y = 1.15f, .time = 1, .ease = Ease::Linear, .loop = LoopMode::PingPong});
-    }
+    BringNextButtonIn(scene, {.x = 3.55f, .y = -1.55f, .delay = 1.5f});
     // The panel of washing buttons stays aside: the work is done.
 }
 
@@ -278,22 +241,22 @@ void WaterSprayDrag::pour() {
 void WaterSprayDrag::released() {
     Scene& scene = object().scene();
     const std::string& name = object().name();
-    stopEffect(scene, "Particle System1");
+    StopParticles(scene, "Particle System1");
     if (name == "bottel") {
-        showHint(scene, "HandPointing2", true);
-        showHint(scene, "HandPointing3", false);
+        ShowSprite(scene, "HandPointing2", true);
+        ShowSprite(scene, "HandPointing3", false);
     }
     if (name == "SprayerWire") {
-        showHint(scene, "HandPointing1", false);
-        stopSound(scene, "SprayerWire");
+        ShowSprite(scene, "HandPointing1", false);
+        StopSound(scene, "SprayerWire");
     }
     if (name == "Sponge") {
-        stopSound(scene, "Sponge");
-        showHint(scene, "HandPointing1", false);
+        StopSound(scene, "Sponge");
+        ShowSprite(scene, "HandPointing1", false);
     }
     if (name == "Towel") {
-        stopSound(scene, "Towel");
-        showHint(scene, "HandPointing1", false);
+        StopSound(scene, "Towel");
+        ShowSprite(scene, "HandPointing1", false);
     }
     object().setLocalPosition(StartPosition);
     scene.tweens().resume(object());

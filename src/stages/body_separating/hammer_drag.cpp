@@ -1,16 +1,15 @@
 #include "stages/body_separating/hammer_drag.h"
 
 #include <cmath>
-#include <string>
 
 #include "core/game_manager.h"
+#include "core/stage_kit.h"
 #include "platform/animation.h"
 #include "platform/box_collider.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/sound_source.h"
-#include "platform/sprite_view.h"
-#include "stages/body_separating/s4_seprating_body.h"
+#include "stages/body_separating/body_separating.h"
 
 namespace bw {
 
@@ -72,14 +71,6 @@ bool hammerTravelEnd(int n, Vec2& end) {
 
 namespace {
 
-std::string numbered(const char* prefix, int n) {
-    return prefix + std::to_string(n);
-}
-
-void showHint(Scene& s, int n, bool shown) {
-    if (auto* v = s.findComponent<SpriteView>(numbered("HandPoint", n))) v->setEnabled(shown);
-}
-
 constexpr Vec3 kHeldScale{-0.8f, 0.8f, 1.0f};
 
 }  // namespace
@@ -91,8 +82,8 @@ void HammerDrag::start() {
 
 void HammerDrag::pointerDown() {
     Scene& s = object().scene();
-    if (auto* grab = s.findComponent<SoundSource>("Garari")) grab->play();
-    showHint(s, GameManager::Instance().HammerCount, true);
+    PlaySound(s, "Garari");
+    ShowSprite(s, Numbered("HandPoint", GameManager::Instance().HammerCount), true);
     s.tweens().pause(object());  // holds the waiting pulse
     object().setLocalScale(kHeldScale);
 }
@@ -101,7 +92,7 @@ void HammerDrag::update() {
     if (object().name() != "hammer") return;
     Scene& s = object().scene();
     const int n = GameManager::Instance().HammerCount;
-    GameObject* shape = s.find(numbered("Coldshpe", n));
+    GameObject* shape = s.find(Numbered("Coldshpe", n));
     if (!shape) return;
     const Vec3 a = object().position();
     const Vec3 b = shape->position();
@@ -111,7 +102,7 @@ void HammerDrag::update() {
     object().remove(this);
     if (auto* box = object().get<BoxCollider>()) object().remove(box);
     engine().log().info("hammerIn");
-    showHint(s, n, false);
+    ShowSprite(s, Numbered("HandPoint", n), false);
     Vec3 working;
     if (hammerWorkingPlace(n, working)) object().setLocalPosition(working);
     if (auto* anim = object().get<Animation>()) anim->setEnabled(true);
@@ -122,7 +113,7 @@ void HammerDrag::update() {
 
 void HammerDrag::released() {
     Scene& s = object().scene();
-    showHint(s, GameManager::Instance().HammerCount, false);
+    ShowSprite(s, Numbered("HandPoint", GameManager::Instance().HammerCount), false);
     s.tweens().resume(object());
     object().setLocalScale(kHeldScale);
     object().setLocalPosition(StartPosition);

@@ -6,14 +6,13 @@
 
 #include "core/game_manager.h"
 #include "core/game_state_fields.h"
+#include "core/stage_kit.h"
 #include "platform/animation.h"
 #include "platform/box_collider.h"
 #include "platform/engine.h"
-#include "platform/particle_emitter.h"
 #include "platform/scene.h"
 #include "platform/sound_source.h"
-#include "platform/sprite_view.h"
-#include "stages/engine_assembling/s5_engine_assembling.h"
+#include "stages/engine_assembling/engine_assembling.h"
 
 namespace bw {
 
@@ -24,8 +23,10 @@ int DecorDrag::counting = 0;
 
 namespace {
 const bool kCounters = [] {
-    registerStateField("DecorDrag.SetCount", intField([]() -> int& { return DecorDrag::SetCount; }));
-    registerStateField("DecorDrag.counting", intField([]() -> int& { return DecorDrag::counting; }));
+    registerStateField("DecorDrag.SetCount",
+                       intField([]() -> int& { return DecorDrag::SetCount; }));
+    registerStateField("DecorDrag.counting",
+                       intField([]() -> int& { return DecorDrag::counting; }));
     return true;
 }();
 
@@ -42,9 +43,13 @@ float segmentDistance(Vec3 p, Vec3 a, Vec3 b) {
 }
 }  // namespace
 
-void DecorDrag::describe(TypeBuilder<DecorDrag>& t) { t.field("StartPosition", &DecorDrag::StartPosition); }
+void DecorDrag::describe(TypeBuilder<DecorDrag>& t) {
+    t.field("StartPosition", &DecorDrag::StartPosition);
+}
 
-bool DecorDrag::isScrewdriver() const { return object().name() == "SrewDriver"; }
+bool DecorDrag::isScrewdriver() const {
+    return object().name() == "SrewDriver";
+}
 
 int DecorDrag::partNumber() const {
     const std::string& name = object().name();
@@ -65,15 +70,12 @@ void DecorDrag::start() {
 void DecorDrag::pointerDown() {
     Scene& scene = object().scene();
     auto& game = GameManager::Instance();
-    if (auto* s = scene.findComponent<SoundSource>("HandPointing4")) s->play();
-    if (isScrewdriver())
-        if (auto* hand = scene.findComponent<SpriteView>("HandPointing" + std::to_string(game.ScrewCount)))
-            hand->setEnabled(true);
+    PlaySound(scene, "HandPointing4");
+    if (isScrewdriver()) ShowSprite(scene, Numbered("HandPointing", game.ScrewCount), true);
     scene.tweens().stop(object());
     if (int n = partNumber()) {
         object().setLocalScale({1, 1, 1});
-        if (auto* outline = scene.findComponent<SpriteView>("EngineShadow" + std::to_string(n)))
-            outline->setEnabled(true);
+        ShowSprite(scene, Numbered("EngineShadow", n), true);
     }
 }
 
@@ -85,32 +87,35 @@ void DecorDrag::dragged() {
 void DecorDrag::released() {
     Scene& scene = object().scene();
     if (int n = partNumber()) {
-        if (auto* outline = scene.findComponent<SpriteView>("EngineShadow" + std::to_string(n)))
-            outline->setEnabled(false);
+        ShowSprite(scene, Numbered("EngineShadow", n), false);
     } else if (isScrewdriver()) {
         int screw = GameManager::Instance().ScrewCount;
-        if (auto* hand = scene.findComponent<SpriteView>("HandPointing" + std::to_string(screw)))
-            hand->setEnabled(false);
+        ShowSprite(scene, Numbered("HandPointing", screw), false);
     }
     object().setLocalPosition(StartPosition);
     haveLastTip_ = false;
-    scene.tweens().scale(object(), {.x = 1.1f, .y = 1.1f, .time = 1, .ease = Ease::Linear, .loop = LoopMode::PingPong});
+    scene.tweens().scale(
+        object(),
+        {.x = 1.1f, .y = 1.1f, .time = 1, .ease = Ease::Linear, .loop = LoopMode::PingPong});
 }
 
 void DecorDrag::update() {
     if (int n = partNumber()) {
-        GameObject* outline = object().scene().find("EngineShadow" + std::to_string(n));
-        if (outline && distance(object().position(), outline->position()) <= kPartReach) placePart(n);
+        GameObject* outline = object().scene().find(Numbered("EngineShadow", n));
+        if (outline && distance(object().position(), outline->position()) <= kPartReach)
+            placePart(n);
         return;
     }
     if (!isScrewdriver()) return;
-    GameObject* screw = object().scene().find("Screw" + std::to_string(GameManager::Instance().ScrewCount));
+    GameObject* screw =
+        object().scene().find(Numbered("Screw", GameManager::Instance().ScrewCount));
     Vec3 tip = object().position();
     bool hit = false;
     if (screw) {
         Vec3 target = screw->position();
         hit = distance(tip, target) <= kScrewReach;
-        // A quick finger can carry the tip over the screw between two frames: the way it came counts too.
+        // A quick finger can carry the tip over the screw between two frames: the way it came
+        // counts too.
         if (!hit && haveLastTip_ && segmentDistance(target, lastTip_, tip) <= kScrewReach) {
             object().setPosition(target);
             hit = true;
@@ -123,11 +128,11 @@ void DecorDrag::update() {
 
 void DecorDrag::placePart(int n) {
     Scene& scene = object().scene();
-    GameObject* outline = scene.find("EngineShadow" + std::to_string(n));
+    GameObject* outline = scene.find(Numbered("EngineShadow", n));
     GameManager::Instance().SetCount += 1;
     if (auto* s = object().get<SoundSource>()) s->play();
-    if (auto* fx = scene.findComponent<ParticleEmitter>("endtask")) fx->play();
-    if (auto* s = scene.findComponent<SoundSource>("endtask")) s->play();
+    PlayParticles(scene, "endtask");
+    PlaySound(scene, "endtask");
     object().remove(this);
     if (auto* box = object().get<BoxCollider>()) object().remove(box);
     if (outline) {
@@ -135,20 +140,21 @@ void DecorDrag::placePart(int n) {
         scene.tweens().move(object(), {.x = at.x, .y = at.y, .time = 1, .ease = Ease::Linear});
         outline->setActive(false);
     }
-    if (auto* stage = scene.findComponent<S5EngineAssembling>("EngineAssembling")) stage->starting();
+    if (auto* stage = scene.findComponent<S5EngineAssembling>("EngineAssembling"))
+        stage->starting();
 }
 
 void DecorDrag::reachScrew() {
     Scene& scene = object().scene();
     auto& game = GameManager::Instance();
-    if (auto* hand = scene.findComponent<SpriteView>("HandPointing" + std::to_string(game.ScrewCount)))
-        hand->setEnabled(false);
+    ShowSprite(scene, Numbered("HandPointing", game.ScrewCount), false);
     game.ScrewCount += 1;
     engine().log().info("hey");
     if (auto* a = object().get<Animation>()) a->setEnabled(true);
     object().remove(this);
     if (auto* box = object().get<BoxCollider>()) object().remove(box);
-    if (auto* stage = scene.findComponent<S5EngineAssembling>("EngineAssembling")) stage->starting2();
+    if (auto* stage = scene.findComponent<S5EngineAssembling>("EngineAssembling"))
+        stage->starting2();
 }
 
 }  // namespace bw

@@ -1,12 +1,11 @@
 #include "stages/molten_metal/lighter_drag.h"
 
-#include <string>
-
+#include "core/stage_kit.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/sound_source.h"
 #include "platform/sprite_view.h"
-#include "stages/molten_metal/s1_molten_metal.h"
+#include "stages/molten_metal/molten_metal.h"
 
 namespace bw {
 
@@ -15,11 +14,6 @@ BW_REGISTER_COMPONENT(LighterDrag, "LighterDrag")
 namespace {
 // The lighter lights a burner when it comes this close to it (world distance, z included).
 constexpr float kReach = 1.0f;
-
-void showHint(Scene& scene, int burner, bool shown) {
-    if (auto* view = scene.findComponent<SpriteView>("HandPointing" + std::to_string(burner)))
-        view->setEnabled(shown);
-}
 }  // namespace
 
 void LighterDrag::describe(TypeBuilder<LighterDrag>&) {}
@@ -38,13 +32,13 @@ void LighterDrag::pointerDown() {
     if (!isLighter()) return;
     if (auto* sound = object().get<SoundSource>()) sound->play();
     object().setLocalScale({0.7f, 0.7f, 0});
-    showHint(scene, S1MoltenMetal::CountFire, true);
+    ShowSprite(scene, Numbered("HandPointing", S1MoltenMetal::CountFire), true);
 }
 
 void LighterDrag::dragged() {
     if (!isLighter()) return;
     Scene& scene = object().scene();
-    GameObject* burner = scene.find("Fire" + std::to_string(S1MoltenMetal::CountFire));
+    GameObject* burner = scene.find(Numbered("Fire", S1MoltenMetal::CountFire));
     if (!burner || distance(object().position(), burner->position()) >= kReach) return;
     if (auto* flame = burner->get<SpriteView>()) flame->setEnabled(true);
     // The stroke goes on: the next drag frame brings the lighter back under the finger.
@@ -59,7 +53,7 @@ void LighterDrag::released() {
     scene.tweens().scale(
         object(),
         {.x = 0.8f, .y = 0.8f, .time = 1, .ease = Ease::Linear, .loop = LoopMode::PingPong});
-    showHint(scene, S1MoltenMetal::CountFire, false);
+    ShowSprite(scene, Numbered("HandPointing", S1MoltenMetal::CountFire), false);
 }
 
 }  // namespace bw

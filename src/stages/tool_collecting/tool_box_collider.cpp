@@ -3,14 +3,13 @@
 #include <string>
 
 #include "core/game_manager.h"
+#include "core/stage_kit.h"
 #include "platform/box_collider.h"
 #include "platform/engine.h"
-#include "platform/particle_emitter.h"
 #include "platform/rigid_body.h"
 #include "platform/scene.h"
-#include "platform/sound_source.h"
-#include "stages/tool_collecting/s5_cooleting_tools.h"
 #include "stages/tool_collecting/tool_box_drag.h"
+#include "stages/tool_collecting/tool_collecting.h"
 
 namespace bw {
 
@@ -30,7 +29,7 @@ void ToolBox_Collider::takeTool(GameObject& item) {
     ++toolsCount;
     engine().log().info(std::to_string(toolsCount));
     putInBox(item);
-    if (auto* sound = object().scene().findComponent<SoundSource>("tool-box")) sound->play();
+    PlaySound(object().scene(), "tool-box");
     moveFuelBar(0.1f);
     if (toolsCount == 13) stageDone();
 }
@@ -40,7 +39,7 @@ void ToolBox_Collider::takeUnwanted(GameObject& item) {
     engine().log().info("No");
     if (toolsCount < 1) return;  // an empty box lets it fall on through
     item.setActive(false);
-    if (auto* sound = object().scene().findComponent<SoundSource>("front")) sound->play();
+    PlaySound(object().scene(), "front");
     putInBox(item);
     --toolsCount;
     engine().log().info(std::to_string(toolsCount));
@@ -74,18 +73,12 @@ void ToolBox_Collider::stageDone() {
     }
     if (GameObject* bar = scene.find("bar"))
         tweens.move(*bar, {.x = -5.39f, .time = 0.5f, .delay = 0.5f, .ease = Ease::InOutBounce});
-    if (GameObject* next = scene.find("nextBtn")) {
-        tweens.move(*next,
-                    {.x = 3.55f, .y = -1.55f, .time = 1, .delay = 0.5f, .ease = Ease::InOutBounce});
-        tweens.scale(
-            *next,
-            {.x = 1.15f, .y = 1.15f, .time = 1, .ease = Ease::Linear, .loop = LoopMode::PingPong});
-    }
+    BringNextButtonIn(scene, {.x = 3.55f, .y = -1.55f, .delay = 0.5f});
     if (auto* controller = scene.findComponent<S5CooletingTools>("ToolStageRoot"))
         controller->removeObj();
-    if (auto* sound = scene.findComponent<SoundSource>("Particle System1")) sound->play();
+    PlaySound(scene, "Particle System1");
     for (const char* name : {"Particle System1", "Particle System2", "Particle System3"})
-        if (auto* effect = scene.findComponent<ParticleEmitter>(name)) effect->play();
+        PlayParticles(scene, name);
     engine().log().info("ho gaya");
 }
 

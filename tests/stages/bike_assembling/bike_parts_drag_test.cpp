@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "stages/bike_assembling/bike_stage_fixture.h"
+#include "stages/bike_assembling/bike_assembling_fixture.h"
 
 namespace bw::test {
 namespace {
@@ -90,10 +90,12 @@ TEST_P(BikePartsReach, PlacedOnlyWithinReachWhileHeld) {
     EXPECT_EQ(st.handle(1) == nullptr, GetParam().placed);
 }
 INSTANTIATE_TEST_SUITE_P(Distances, BikePartsReach,
-                         ::testing::Values(Reach{0.0f, true}, Reach{0.29f, true}, Reach{-0.29f, true},
-                                           Reach{0.32f, false}, Reach{-0.4f, false}, Reach{1.5f, false}),
+                         ::testing::Values(Reach{0.0f, true}, Reach{0.29f, true},
+                                           Reach{-0.29f, true}, Reach{0.32f, false},
+                                           Reach{-0.4f, false}, Reach{1.5f, false}),
                          [](const ::testing::TestParamInfo<Reach>& p) {
-                             std::string name = std::to_string(static_cast<int>(std::lround(p.param.off * 100)));
+                             std::string name =
+                                 std::to_string(static_cast<int>(std::lround(p.param.off * 100)));
                              return (name[0] == '-' ? "minus" + name.substr(1) : name) + "cm";
                          });
 
@@ -109,7 +111,8 @@ TEST(BikePartsDrag, PlacementGlidesInWithSoundsAndSparklesAndReadiesTheSwitch) {
     EXPECT_EQ(st.partCount(), 1);
     EXPECT_EQ(st.traced("log").back()["text"], "1");
     EXPECT_EQ(st.actions("sound"), (std::vector<std::string>{"part1:play", "BikeParts:play"}));
-    EXPECT_EQ(st.actions("particles"), (std::vector<std::string>{"Particle System1:play", "Particle System2:play"}));
+    EXPECT_EQ(st.actions("particles"),
+              (std::vector<std::string>{"Particle System1:play", "Particle System2:play"}));
     EXPECT_FALSE(st.place(1).activeInHierarchy());
     EXPECT_TRUE(st.handShown());
     EXPECT_TRUE(st.switchOn());
@@ -143,7 +146,8 @@ TEST(BikePartsDrag, FourthAndFifthPartsTakeSortingOrderFour) {
     // Drawn over: the engine and the frame under the exhaust and the tank.
     for (int over : {4, 5})
         for (const char* under : {"part3", "BikeFrame", "part1", "part2"})
-            EXPECT_GT(st.part(over).get<SpriteView>()->sortingOrder, st.component<SpriteView>(under)->sortingOrder)
+            EXPECT_GT(st.part(over).get<SpriteView>()->sortingOrder,
+                      st.component<SpriteView>(under)->sortingOrder)
                 << over << " over " << under;
 }
 

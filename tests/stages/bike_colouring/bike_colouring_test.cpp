@@ -9,7 +9,7 @@
 #include "platform/particle_emitter.h"
 #include "platform/sound_source.h"
 #include "platform/sprite_view.h"
-#include "stages/bike_colouring/s9_bike_coloring.h"
+#include "stages/bike_colouring/bike_colouring.h"
 #include "stages/bike_colouring/sprayer_drag.h"
 #include "support/real_scene.h"
 
@@ -24,7 +24,9 @@ void pick(RealScene& s, int n) {
     s.wait(1.1);
 }
 
-Vec3 grabPoint(RealScene& s) { return s.object("SprayerWire")->get<BoxCollider>()->worldCenter(); }
+Vec3 grabPoint(RealScene& s) {
+    return s.object("SprayerWire")->get<BoxCollider>()->worldCenter();
+}
 
 // Where to hold the pointer so that the sprayer's foot stands at `foot`.
 Vec3 pointerFor(RealScene& s, Vec3 foot, Vec3 grab) {
@@ -48,7 +50,8 @@ TEST(BikeColouringScene, HasEveryObjectTheStageUses) {
         EXPECT_EQ(button->TouchUp, "coloringBtn");
         EXPECT_EQ(button->TouchDown, "");
     }
-    for (int p = 0; p <= 2; ++p) EXPECT_NE(s.component<SpriteView>("HandPointing" + std::to_string(p)), nullptr);
+    for (int p = 0; p <= 2; ++p)
+        EXPECT_NE(s.component<SpriteView>("HandPointing" + std::to_string(p)), nullptr);
     EXPECT_NE(s.component<SoundSource>("SprayerWire"), nullptr);
     EXPECT_NE(s.component<SoundSource>("bg 1"), nullptr);
     EXPECT_NE(s.object("Buttons"), nullptr);

@@ -13,7 +13,7 @@
 #include "platform/particle_emitter.h"
 #include "platform/sound_source.h"
 #include "platform/sprite_view.h"
-#include "stages/bike_washing/s10_bikewashing.h"
+#include "stages/bike_washing/bike_washing.h"
 #include "stages/bike_washing/water_spray_drag.h"
 #include "support/real_scene.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sound_source.h"
-#include "stages/body_separating/separating_stage_fixture.h"
+#include "stages/body_separating/body_separating_fixture.h"
 
 namespace bw::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/sound_source.h"
 #include "platform/sprite_view.h"
 #include "stages/engine_assembling/decor_drag.h"
-#include "stages/engine_assembling/s5_engine_assembling.h"
+#include "stages/engine_assembling/engine_assembling.h"
 #include "support/real_scene.h"
 
 namespace bw {
@@ -32,7 +32,8 @@ TEST(EngineAssemblingScene, HasEveryObjectTheStageUses) {
         EXPECT_FALSE(s.component<SpriteView>("HandPointing" + k)->enabled()) << n;
         EXPECT_EQ(s.object("Screw" + std::to_string(n))->position().z, 0.0f) << n;
     }
-    for (int n = 2; n <= 7; ++n) EXPECT_NE(s.component<SoundSource>("HandPointing" + std::to_string(n)), nullptr);
+    for (int n = 2; n <= 7; ++n)
+        EXPECT_NE(s.component<SoundSource>("HandPointing" + std::to_string(n)), nullptr);
     EXPECT_NE(s.component<Animation>("SrewDriver"), nullptr);
     for (const char* name : {"endtask", "task"}) {
         EXPECT_NE(s.component<ParticleEmitter>(name), nullptr) << name;
@@ -120,7 +121,8 @@ TEST(EngineAssembling, AReplayStartsAtPartOneWithTheCountersAtZero) {
     EXPECT_EQ(game.SetCount, 0);
     EXPECT_EQ(game.ScrewCount, 0);
     EXPECT_EQ(s.component<S5EngineAssembling>("EngineAssembling")->Count1, 1);
-    ASSERT_TRUE(s.waitFor([&] { return s.object("EngineOrignal1")->get<DecorDrag>() != nullptr; }, 4));
+    ASSERT_TRUE(
+        s.waitFor([&] { return s.object("EngineOrignal1")->get<DecorDrag>() != nullptr; }, 4));
     s.step();
     EXPECT_EQ(DecorDrag::counting, 0);
 }

@@ -1,6 +1,6 @@
 // The lighter on the real scene: which burner it lights, what a release does, its sounds, its end
 // after the third burner, and the plain handle it is on any other object.
-#include "molten_metal_fixture.h"
+#include "stages/molten_metal/molten_metal_fixture.h"
 
 namespace bw::test {
 namespace {

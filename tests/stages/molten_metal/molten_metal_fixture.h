@@ -7,13 +7,13 @@
 
 #include "platform/sprite_view.h"
 #include "stages/molten_metal/lighter_drag.h"
-#include "stages/molten_metal/s1_molten_metal.h"
+#include "stages/molten_metal/molten_metal.h"
 #include "support/real_scene.h"
 
 namespace bw::test {
 
 class MoltenMetalStage : public ::testing::Test, public RealScene {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(contentError, "");
         ASSERT_EQ(engine.loadSceneNow("Sceene-1"), "");
@@ -61,7 +61,7 @@ protected:
         return n;
     }
 
-public:
+  public:
     MoltenMetalStage() { tapFrames = 12; }  // 0.2 s for the button's press routine
 };
 

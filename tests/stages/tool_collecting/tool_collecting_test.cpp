@@ -20,9 +20,9 @@
 #include "platform/scene.h"
 #include "platform/sound_source.h"
 #include "platform/sprite_view.h"
-#include "stages/tool_collecting/s5_cooleting_tools.h"
 #include "stages/tool_collecting/tool_box_collider.h"
 #include "stages/tool_collecting/tool_box_drag.h"
+#include "stages/tool_collecting/tool_collecting.h"
 #include "support/real_scene.h"
 #include "support/run_binary.h"
 
@@ -34,7 +34,7 @@ int& toolsCount() {
 }
 
 class ToolStage : public ::testing::Test, public test::RealScene {
-protected:
+  protected:
     void SetUp() override {
         toolsCount() = 7;  // what an earlier visit may leave behind
         ASSERT_EQ(contentError, "");
@@ -84,7 +84,7 @@ protected:
         return n;
     }
 
-private:
+  private:
     int dropped_ = 0;
 };
 
@@ -337,9 +337,9 @@ TEST_F(ToolStage, ToolFallingOverTheDrawnOpeningIsCaughtAndOneBesideTheBoxIsNot)
         float dx;
         bool caught;
     };
-    for (const Case& c : {Case{0, true}, Case{-0.5f, true}, Case{0.5f, true}, Case{-0.88f, true},
-                          Case{0.88f, true}, Case{0.908f, true}, Case{-1.6f, false},
-                          Case{1.6f, false}}) {
+    for (const Case& c :
+         {Case{0, true}, Case{-0.5f, true}, Case{0.5f, true}, Case{-0.88f, true}, Case{0.88f, true},
+          Case{0.908f, true}, Case{-1.6f, false}, Case{1.6f, false}}) {
         restart();
         boxOutOfTheStreams();
         GameObject& tool = dropIntoBox("Obj", 8, c.dx);
@@ -558,11 +558,10 @@ TEST_F(ToolStage, TheBoxStaysInsideItsRectangleAfterTheGrabOffset) {
 TEST(ToolStageWalkthrough, CatchesThirteenToolsAndReachesTheNextStageForManySeeds) {
     const std::string assets = BIKEWORKS_SOURCE_DIR "/assets";
     for (int seed : {1, 2, 3, 5, 8, 13, 21, 34, 55, 89}) {
-        test::ProgramRun r =
-            test::runBikeworks("--assets '" + assets + "' --scene Sceene-7 --seed " + std::to_string(seed) +
-                      " --script '" + assets + "/walkthroughs/Sceene-7.txt' --trace -");
-        EXPECT_EQ(r.status, 0) << "seed " << seed << "\n"
-                               << r.tail();
+        test::ProgramRun r = test::runBikeworks(
+            "--assets '" + assets + "' --scene Sceene-7 --seed " + std::to_string(seed) +
+            " --script '" + assets + "/walkthroughs/Sceene-7.txt' --trace -");
+        EXPECT_EQ(r.status, 0) << "seed " << seed << "\n" << r.tail();
         EXPECT_NE(r.out.find("\"text\":\"ho gaya\""), std::string::npos) << "seed " << seed;
         EXPECT_NE(r.out.find("\"name\":\"Sceene-3\""), std::string::npos) << "seed " << seed;
     }
