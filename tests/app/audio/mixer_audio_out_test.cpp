@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "audio/mixer.h"
 #include "audio/sound_bank.h"
 #include "audio/mixer_audio_out.h"

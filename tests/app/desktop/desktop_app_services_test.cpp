@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "desktop/desktop_app_services.h"
 #include "platform/log.h"
 #include "platform/trace.h"
