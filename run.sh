@@ -11,6 +11,8 @@ if [ "${1:-}" = "--web" ]; then
 fi
 
 ./tools/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j "$(nproc)" --target bikeworks
+# The release preset's build, the one ./test.sh builds first: the two share build/ without
+# configuring it twice over.
+./tools/configure.sh release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target bikeworks
 exec ./build/src/app/bikeworks "$@"

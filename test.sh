@@ -8,15 +8,17 @@ cd "$(dirname "$0")"
 
 ./tools/install-deps.sh
 
-jobs=$(nproc)
+# BIKEWORKS_JOBS caps the build and test jobs (all cores unless set), as for the web scripts.
+jobs=${BIKEWORKS_JOBS:-$(nproc)}
 
-cmake -S . -B build -G Ninja -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release -DBIKEWORKS_WERROR=ON
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+# The builds are CMakePresets.json's: release (build/) and sanitize (build-sanitize/).
+./tools/configure.sh release
+cmake --build --preset release -j "$jobs"
+ctest --preset release -j "$jobs"
 
 # The package made from this build: unpacked into a scratch root, it must play from there.
 rm -f build/bikeworks_*.deb
-(cd build && cpack -G DEB)
+cpack --preset deb
 ./tools/check-package.sh build/bikeworks_*.deb
 
 # The web build, played in Chromium against this build's headless runner.
@@ -28,20 +30,13 @@ skip_sanitize=${BIKEWORKS_SKIP_SANITIZE:-0}
 skip_fuzz=${BIKEWORKS_SKIP_FUZZ:-0}
 if [ "$skip_sanitize" = "1" ] && [ "$skip_fuzz" = "1" ]; then exit 0; fi
 
-# One clang build serves the sanitizers and libFuzzer; a folder left by another compiler goes.
-if [ -f build-sanitize/CMakeCache.txt ] &&
-  ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' build-sanitize/CMakeCache.txt; then
-  rm -rf build-sanitize
-fi
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-  -DBIKEWORKS_SANITIZE=ON -DBIKEWORKS_FUZZ=ON -DBIKEWORKS_BENCH=OFF -DBIKEWORKS_WERROR=ON
-cmake --build build-sanitize -j "$jobs"
+# One clang build serves the sanitizers and libFuzzer; its test preset sets the sanitizers'
+# options and the leak suppressions.
+./tools/configure.sh sanitize
+cmake --build --preset sanitize -j "$jobs"
 
 if [ "$skip_sanitize" != "1" ]; then
-  ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1" \
-  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp" \
-    ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+  ctest --preset sanitize -j "$jobs"
 fi
 
 # A short fuzz run of the two readers of outside input (scene files, scripts).

@@ -11,8 +11,8 @@ cd "$(dirname "$0")/.."
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 jobs=${BIKEWORKS_JOBS:-$(nproc)}
 
-emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-web -j "$jobs"
+emcmake ./tools/configure.sh web >/dev/null
+cmake --build --preset web -j "$jobs"
 
 site=build-web/site
 rm -rf "$site"

@@ -3,8 +3,9 @@
 # With --web, also those of the web build.
 set -euo pipefail
 
+# python3 runs the content tools (tools/*.py), which the tests' build and checks use.
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libsdl2-dev librsvg2-dev libpng-dev zlib1g-dev
   libtweeny-dev

@@ -7,8 +7,8 @@ cd "$(dirname "$0")/.."
 
 ./tools/build-web.sh
 if [ ! -x build/src/app/bikeworks ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build -j "${BIKEWORKS_JOBS:-$(nproc)}" --target bikeworks
+  ./tools/configure.sh release >/dev/null
+  cmake --build --preset release -j "${BIKEWORKS_JOBS:-$(nproc)}" --target bikeworks
 fi
 (cd web/test && npm ci --no-audit --no-fund --loglevel=error)
 node web/test/web_test.mjs

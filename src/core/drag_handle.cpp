@@ -1,6 +1,7 @@
 #include "core/drag_handle.h"
 
 #include "platform/box_collider.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 
@@ -16,6 +17,18 @@ Vec3 DragHandle::pointerWorld() const {
     Vec2 p = engine().input().primary().position;
     Camera* cam = object().scene().mainCamera();
     return cam ? cam->screenToWorld({p.x, p.y, 0}) : Vec3{};
+}
+
+bool DragHandle::answersTouch() const {
+    if (!started() || !object().activeInHierarchy()) return false;
+    Camera* cam = object().scene().mainCamera();
+    BoxCollider* box = object().get<BoxCollider>();
+    if (!cam || !box || !box->live()) return false;
+    auto takesHold = [&](Vec2 at) {
+        auto hits = engine().physics().raycastAll(object().scene(), cam->screenRay(at));
+        return !hits.empty() && &hits.front().collider->object() == &object();
+    };
+    return reachablePoint(*box, *cam, takesHold).has_value();
 }
 
 void DragHandle::onPointerDown() {

@@ -22,6 +22,9 @@ public:
     void onPointerDown() final;
     void onPointerDrag() final;
     void onPointerUp() final;
+    // A finger down at some point of it in view would take hold of the tool: its collider is
+    // the frontmost there. Handles answer whether they are enabled or not.
+    bool answersTouch() const override;
 
 protected:
     // The world z of the object while it is dragged.

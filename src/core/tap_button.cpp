@@ -78,6 +78,14 @@ bool TapButton::pressLands(Vec2 screen) const {
     return true;
 }
 
+bool TapButton::answersTouch() const {
+    if (!isActiveAndEnabled() || !started() || buttonDown) return false;
+    Camera* cam = viewCamera.get();
+    BoxCollider* box = object().get<BoxCollider>();
+    if (!cam || !box || !box->live()) return false;
+    return reachablePoint(*box, *cam, [&](Vec2 at) { return pressLands(at); }).has_value();
+}
+
 void TapButton::update() {
     if (buttonDown) return;
     const Input& in = engine().input();

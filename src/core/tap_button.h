@@ -50,6 +50,8 @@ public:
     void start() override;
     void update() override;
     bool wantsUpdate() const override { return true; }
+    // A press at some point of it in view would start now and land on it.
+    bool answersTouch() const override;
 
 private:
     Routine coHandleButtonPress(int fingerId);

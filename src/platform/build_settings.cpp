@@ -34,7 +34,8 @@ std::string BuildSettings::load(const std::string& path) {
         return e;
     if (!j.is_object()) return path + ": expected {\"scenes\": [...]}";
     for (auto& [key, v] : j.items()) {
-        if (key != "scenes" && key != "ads" && key != "video" && key != "parentalGate")
+        if (key != "scenes" && key != "ads" && key != "video" && key != "parentalGate" &&
+            key != "idleHints")
             return path + ": " + key + ": unknown setting";
         (void)v;
     }
@@ -77,6 +78,10 @@ std::string BuildSettings::load(const std::string& path) {
     if (j.contains("parentalGate")) {
         if (!j["parentalGate"].is_boolean()) return path + ": parentalGate: expected true or false";
         parentalGate = j["parentalGate"].get<bool>();
+    }
+    if (j.contains("idleHints")) {
+        if (!j["idleHints"].is_boolean()) return path + ": idleHints: expected true or false";
+        idleHints = j["idleHints"].get<bool>();
     }
     return {};
 }

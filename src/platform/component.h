@@ -54,6 +54,8 @@ public:
     virtual void onPointerDrag() {}
     virtual void onPointerUp() {}
     virtual void onTriggerEnter(GameObject& /*other*/) {}
+    // Whether a touch at it now would be taken and acted on (the idle hints glow what is).
+    virtual bool answersTouch() const { return false; }
     // Right after the component is attached at run time, or once the whole scene file it
     // comes from is built; before any enable hook.
     virtual void awake() {}

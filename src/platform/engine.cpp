@@ -150,6 +150,7 @@ void Engine::frame() {
     s.routines().resumeDue();
     s.tweens().step(step_);
     s.endOfFrame();
+    hints_.afterFrame(*this);
 }
 
 bool Engine::invoke(ObjectRef target, std::string_view op, const Arg& arg) {

@@ -11,6 +11,7 @@
 #include "platform/app_services.h"
 #include "platform/audio_out.h"
 #include "platform/build_settings.h"
+#include "platform/idle_hints.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/operation.h"
@@ -83,6 +84,7 @@ public:
     void reseed(uint64_t seed);
     Physics& physics() { return physics_; }
     PointerEvents& pointer() { return pointer_; }
+    const IdleHints& hints() const { return hints_; }
     AppServices& app() { return *app_; }
     AdNetwork& ads() { return ads_; }
     VideoAds& video() { return video_; }
@@ -110,6 +112,7 @@ private:
     std::map<std::string, Random, std::less<>> streams_;
     Physics physics_;
     PointerEvents pointer_;
+    IdleHints hints_;
     std::unique_ptr<AppServices> app_;
     AdNetwork ads_;
     VideoAds video_;

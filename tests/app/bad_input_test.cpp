@@ -10,7 +10,10 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "support/run_binary.h"
+#include "support/scene_list.h"
 
 namespace {
 
@@ -23,8 +26,7 @@ class Content {
         char tmpl[] = "/tmp/bikeworks-bad-input-XXXXXX";
         if (!mkdtemp(tmpl)) std::abort();
         root_ = tmpl;
-        fs::copy(fs::path(BIKEWORKS_SOURCE_DIR) / "tests/fixtures/chain", content(),
-                 fs::copy_options::recursive);
+        fs::copy(bw::test::kChainFixture, content(), fs::copy_options::recursive);
     }
     ~Content() { fs::remove_all(root_); }
     Content(const Content&) = delete;
@@ -66,8 +68,14 @@ std::string nestedScene(int depth) {
     return text + "]}";
 }
 
-const char* kBuildScenes = R"("scenes": ["MainMenu", "Sceene-1", "Sceene-2", "Sceene-5", "Sceene-4",
-  "Sceene-7", "Sceene-3", "Sceene-6", "Sceene-10", "Seeen-9", "Final Scene"])";
+// The chain's build.json has a scene a line between "scenes": [ and ], and a closing brace.
+const std::string kChainBuildLastLine =
+    std::to_string(bw::test::buildScenes(bw::test::kChainFixture).size() + 4);
+
+// The chain's scene list as a build.json entry, for a build.json written whole.
+std::string buildScenesEntry() {
+    return "\"scenes\": " + nlohmann::json(bw::test::buildScenes(bw::test::kChainFixture)).dump();
+}
 
 enum class Mode {
     Headless,
@@ -158,29 +166,29 @@ const BadInput kBadInputs[] = {
     // Build settings.
     {"build_settings_not_json", [](const Content& c) { c.edit("content/build.json", "]", ""); },
      "--seconds 0.1", 2,
-     "build.json: not valid JSON at line 15, column 1: syntax error while parsing array"},
+     "build.json: not valid JSON at line " + kChainBuildLastLine +
+         ", column 1: syntax error while parsing array"},
     {"build_settings_number_too_large",
      [](const Content& c) {
          c.write("content/build.json",
-                 std::string("{") + kBuildScenes + R"(, "video": {"loadSeconds": 1e400}})");
+                 "{" + buildScenesEntry() + ",\n" + R"("video": {"loadSeconds": 1e400}})");
      },
-     "--seconds 0.1", 2, "build.json: not valid JSON at line 2, column 104: number overflow"},
+     "--seconds 0.1", 2, "build.json: not valid JSON at line 2, column 26: number overflow"},
     {"banner_position_in_the_wrong_case",
      [](const Content& c) {
          c.write("content/build.json",
-                 std::string("{") + kBuildScenes + R"(, "ads": {"BannerPosition": "bottom"}})");
+                 "{" + buildScenesEntry() + R"(, "ads": {"BannerPosition": "bottom"}})");
      },
      "--seconds 0.1", 2, "build.json: ads.BannerPosition: 'bottom' is not one of Top, Bottom"},
     {"misspelt_package_setting",
      [](const Content& c) {
          c.write("content/build.json",
-                 std::string("{") + kBuildScenes + R"(, "ads": {"GooglePackge": "com.a.b"}})");
+                 "{" + buildScenesEntry() + R"(, "ads": {"GooglePackge": "com.a.b"}})");
      },
      "--seconds 0.1", 2, "build.json: ads.GooglePackge: unknown setting of AdsManager"},
     {"parental_gate_not_a_flag",
      [](const Content& c) {
-         c.write("content/build.json",
-                 std::string("{") + kBuildScenes + R"(, "parentalGate": "no"})");
+         c.write("content/build.json", "{" + buildScenesEntry() + R"(, "parentalGate": "no"})");
      },
      "--seconds 0.1", 2, "build.json: parentalGate: expected true or false"},
     {"scene_name_that_leaves_the_folder",
@@ -200,8 +208,8 @@ const BadInput kBadInputs[] = {
      },
      "--seconds 0.1", 2, "Sceene-2.json: lies outside {dir}/content/scenes"},
     {"bad_scene_name_given", nullptr, "--scene Nowhere", 2,
-     "--scene: 'Nowhere' is not in the build's scene list: MainMenu, Sceene-1, Sceene-2, "
-     "Sceene-5, Sceene-4, Sceene-7, Sceene-3, Sceene-6, Sceene-10, Seeen-9, \"Final Scene\""},
+     "--scene: 'Nowhere' is not in the build's scene list: " +
+         bw::test::listedInMessages(bw::test::buildScenes(bw::test::kChainFixture))},
 
     {"content_folder_name_too_long", nullptr,
      "--assets '{dir}/" + std::string(5000, 'a') + "' --seconds 0.1", 2,

@@ -2,29 +2,23 @@
 // colours, and home again, checked on the trace.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "support/run_binary.h"
+#include "support/scene_list.h"
+
 namespace {
 
 std::vector<nlohmann::json> autoplayTrace(int& status) {
-    std::string cmd = std::string("'") + BIKEWORKS_BINARY + "' --headless --assets '" BIKEWORKS_SOURCE_DIR
-                      "/assets' --autoplay --trace - 2>&1";
+    bw::test::ProgramRun r =
+        bw::test::runBikeworks("--assets '" BIKEWORKS_SOURCE_DIR "/assets' --autoplay --trace -");
+    status = r.status;
     std::vector<nlohmann::json> events;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return events;
-    std::string all;
-    std::array<char, 65536> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) all.append(buf.data(), n);
-    int st = pclose(p);
-    status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    std::istringstream lines(all);
+    std::istringstream lines(r.out);
     std::string line;
     while (std::getline(lines, line)) {
         auto e = nlohmann::json::parse(line, nullptr, false);
@@ -38,15 +32,17 @@ std::vector<nlohmann::json> autoplayTrace(int& status) {
 }
 
 // One run of the whole game serves every check (each test runs in a process of its own).
+// The chain follows the build's list, twice round: the showcase replays to the first stage the
+// first time and goes home to the menu the second.
 void checkChainOrder(const std::vector<nlohmann::json>& events_) {
     std::vector<std::string> scenes;
     for (auto& e : events_)
         if (e["ev"] == "scene") scenes.push_back(e["name"]);
-    const std::vector<std::string> round = {"Sceene-1", "Sceene-2", "Sceene-5", "Sceene-4", "Sceene-7", "Sceene-3",
-                                            "Sceene-6", "Sceene-10", "Seeen-9", "Final Scene"};
-    std::vector<std::string> expected = {"MainMenu"};
+    const std::vector<std::string> list = bw::test::buildScenes();
+    const std::vector<std::string> round(list.begin() + 1, list.end());
+    std::vector<std::string> expected = {list.front()};
     for (int i = 0; i < 2; ++i) expected.insert(expected.end(), round.begin(), round.end());
-    expected.push_back("MainMenu");
+    expected.push_back(list.front());
     EXPECT_EQ(scenes, expected);
 }
 

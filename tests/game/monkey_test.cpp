@@ -14,12 +14,13 @@
 #include "platform/engine.h"
 #include "platform/random.h"
 #include "platform/scene.h"
+#include "support/scene_list.h"
 
 namespace bw {
 namespace {
 
 struct MonkeyCase {
-    const char* scene;
+    std::string scene;
     uint64_t seed;
 };
 
@@ -100,10 +101,10 @@ TEST_P(Monkey, PlaysForAWhileWithoutCrashOrUnexpectedErrors) {
     for (const auto& e : errors) EXPECT_TRUE(expectedError(c.scene, e)) << c.scene << " seed " << c.seed << ": " << e;
 }
 
+// Every scene of the build's list, so a new stage is in the monkey's round as soon as it is there.
 std::vector<MonkeyCase> everySceneThreeTimes() {
     std::vector<MonkeyCase> cases;
-    for (const char* scene : {"MainMenu", "Sceene-1", "Sceene-2", "Sceene-5", "Sceene-4", "Sceene-7", "Sceene-3",
-                              "Sceene-6", "Sceene-10", "Seeen-9", "Final Scene"})
+    for (const std::string& scene : test::buildScenes())
         for (uint64_t seed = 1; seed <= 3; ++seed) cases.push_back({scene, seed});
     return cases;
 }

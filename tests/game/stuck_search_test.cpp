@@ -30,40 +30,14 @@
 #include "platform/engine.h"
 #include "platform/random.h"
 #include "support/run_binary.h"
+#include "support/scene_list.h"
 
 namespace bw {
 namespace {
 
 using stuck::Outcome;
-
-// Where each scene's play leads: its next button's scene (the showcase: home or replay).
-const std::map<std::string, std::vector<std::string>>& nextScenes() {
-    static const std::map<std::string, std::vector<std::string>> table = {
-        {"MainMenu", {"Sceene-1"}},
-        {"Sceene-1", {"Sceene-2"}},
-        {"Sceene-2", {"Sceene-5"}},
-        {"Sceene-5", {"Sceene-4"}},
-        {"Sceene-4", {"Sceene-7"}},
-        {"Sceene-7", {"Sceene-3"}},
-        {"Sceene-3", {"Sceene-6"}},
-        {"Sceene-6", {"Sceene-10"}},
-        {"Sceene-10", {"Seeen-9"}},
-        {"Seeen-9", {"Final Scene"}},
-        {"Final Scene", {"MainMenu", "Sceene-1"}},
-    };
-    return table;
-}
-
-std::vector<std::string> buildScenes() {
-    std::ifstream in(BIKEWORKS_SOURCE_DIR "/assets/build.json");
-    auto build = nlohmann::json::parse(in, nullptr, false);
-    std::vector<std::string> scenes;
-    if (build.is_object() && build["scenes"].is_array())
-        for (auto& s : build["scenes"])
-            if (s.is_string()) scenes.push_back(s);
-    if (scenes.empty()) scenes.push_back("assets/build.json has no scene list");
-    return scenes;
-}
+using test::buildScenes;
+using test::nextScenes;
 
 uint64_t setting(const char* name, uint64_t otherwise) {
     const char* v = std::getenv(name);
@@ -124,9 +98,9 @@ Probe probe(const Engine& content, const std::string& scene, uint64_t seed) {
     Random random(seed * 7919 + 17);
     bool ok = stuck::playPrefix(hand, sight, random, 1 + random.range(0, 12));
     size_t prefixEnd = hand.mark();
-    p.outcome = ok ? stuck::complete(hand, sight, random, scene, nextScenes().at(scene), kBudget,
-                                     kIdleLimit)
-                   : Outcome{Outcome::End::SearchFault, scene, hand.error()};
+    p.outcome =
+        ok ? stuck::complete(hand, sight, random, scene, nextScenes(scene), kBudget, kIdleLimit)
+           : Outcome{Outcome::End::SearchFault, scene, hand.error()};
     p.prefix.assign(hand.lines().begin(), hand.lines().begin() + static_cast<long>(prefixEnd));
     p.play.assign(hand.lines().begin() + static_cast<long>(prefixEnd), hand.lines().end());
     p.twoFingers = hand.heldTwoFingers();
@@ -155,7 +129,7 @@ std::string writeScript(const std::string& scene, const Probe& p, int* last = nu
     out << "# ---- the prefix ----\n";
     for (auto& l : p.prefix) out << l << "\n";
     for (auto& l : p.play) out << l << "\n";
-    std::string next = finished ? p.outcome.scene : nextScenes().at(scene).front();
+    std::string next = finished ? p.outcome.scene : nextScenes(scene).front();
     out << "wait-for scene " << quotedScene(next) << " 0\n";
     if (last)
         *last = static_cast<int>(4 + (p.twoFingers ? 1 : 0) + p.prefix.size() + p.play.size());
@@ -221,7 +195,7 @@ class StuckSearch : public testing::TestWithParam<std::string> {
 
 TEST_P(StuckSearch, EveryStartCanBePlayedToTheNextScene) {
     const std::string scene = GetParam();
-    ASSERT_TRUE(nextScenes().count(scene))
+    ASSERT_FALSE(nextScenes(scene).empty())
         << "no next scene known for '" << scene << "' of assets/build.json";
     const uint64_t first = setting("BIKEWORKS_STUCK_FIRST_SEED", 1);
     const uint64_t seeds = setting("BIKEWORKS_STUCK_SEEDS", kSeeds);

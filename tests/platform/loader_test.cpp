@@ -359,19 +359,30 @@ TEST_F(ContentFolder, LoadingTheContentChecksEverySceneOfTheBuild) {
               "in the catalogue");
 }
 
-// The parental gate is on unless the build turns it off, with a flag and nothing else.
-TEST_F(ContentFolder, TheParentalGateIsOnUnlessTheBuildTurnsItOff) {
-    Engine byDefault;
-    ASSERT_EQ(byDefault.loadContent(dir.string()), "");
-    EXPECT_TRUE(byDefault.build().parentalGate);
-    write("build.json", R"({"scenes": ["One", "Two"], "parentalGate": false})");
-    Engine off;
-    ASSERT_EQ(off.loadContent(dir.string()), "");
-    EXPECT_FALSE(off.build().parentalGate);
-    write("build.json", R"({"scenes": ["One", "Two"], "parentalGate": 0})");
-    Engine wrong;
-    EXPECT_EQ(wrong.loadContent(dir.string()),
-              (dir / "build.json").string() + ": parentalGate: expected true or false");
+// The parental gate and the idle hints are on unless the build turns them off, with a flag and
+// nothing else.
+TEST_F(ContentFolder, TheParentalGateAndTheIdleHintsAreOnUnlessTheBuildTurnsThemOff) {
+    const struct {
+        const char* key;
+        bool BuildSettings::*flag;
+    } flags[] = {{"parentalGate", &BuildSettings::parentalGate},
+                 {"idleHints", &BuildSettings::idleHints}};
+    for (const auto& f : flags) {
+        SCOPED_TRACE(f.key);
+        const std::string key = f.key;
+        write("build.json", R"({"scenes": ["One", "Two"]})");
+        Engine byDefault;
+        ASSERT_EQ(byDefault.loadContent(dir.string()), "");
+        EXPECT_TRUE(byDefault.build().*f.flag);
+        write("build.json", R"({"scenes": ["One", "Two"], ")" + key + R"(": false})");
+        Engine off;
+        ASSERT_EQ(off.loadContent(dir.string()), "");
+        EXPECT_FALSE(off.build().*f.flag);
+        write("build.json", R"({"scenes": ["One", "Two"], ")" + key + R"(": 0})");
+        Engine wrong;
+        EXPECT_EQ(wrong.loadContent(dir.string()),
+                  (dir / "build.json").string() + ": " + key + ": expected true or false");
+    }
 }
 
 TEST_F(ContentFolder, ASceneOfTheBuildIsBuiltFromTheFileCheckedAtStartUp) {

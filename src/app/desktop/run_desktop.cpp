@@ -12,6 +12,7 @@
 #include "audio/mixer.h"
 #include "audio/sound_bank.h"
 #include "view/ad_control.h"
+#include "view/mute_icon.h"
 #include "view/step_clock.h"
 #include "desktop/desktop.h"
 #include "desktop/desktop_app_services.h"
@@ -128,6 +129,8 @@ int runDesktop(Engine& engine, const DesktopOptions& options) {
         // one long one.
         scene.textures().setFrameBudget(kWindowRasterBudgetMs);
         AdControl ads(engine, !options.noAds);
+        view::MuteIcon muteIcon;
+        scene.setMuteIcon(&muteIcon);
         InputRouter input;
         FullScreenToggle fullScreen;
         FrameClock clock;
@@ -178,6 +181,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options) {
                     fullScreen.toggle(window);
                 } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_m) {
                     mixer.setMuted(!mixer.muted());
+                    muteIcon.toggled(engine, mixer.muted());
                 } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1) {
                     debug = !debug;
                 } else {

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "view/ad_control.h"
+#include "view/mute_icon.h"
 #include "desktop/bitmap_font.h"
 #include "platform/box_collider.h"
 #include "platform/camera.h"
@@ -119,6 +120,7 @@ void SceneRenderer::drawFrame(const Layout& layout, const AdControl* ads, const 
     SDL_RenderClear(renderer_);
 
     FrameView view = buildFrame(engine_, engine_.scene());
+    if (muteIcon_) muteIcon_->addTo(view, engine_);
     if (!layout.game.empty()) {
         SDL_Rect clip{static_cast<int>(layout.game.x), static_cast<int>(layout.game.y),
                       static_cast<int>(layout.game.w), static_cast<int>(layout.game.h)};

@@ -18,7 +18,8 @@ class Engine;
 
 namespace bw::view {
 class AdControl;
-}
+class MuteIcon;
+}  // namespace bw::view
 
 namespace bw::desktop {
 
@@ -49,6 +50,9 @@ class SceneRenderer {
     // Draws everything. `ads` null: no ads; `debug` null: no overlay.
     void drawFrame(const Layout& layout, const AdControl* ads, const DebugInfo* debug);
 
+    // The speaker shown over the game after M (none by default).
+    void setMuteIcon(const view::MuteIcon* icon) { muteIcon_ = icon; }
+
     SpriteTextures& textures() { return textures_; }
     const SpriteTextures& textures() const { return textures_; }
 
@@ -63,6 +67,7 @@ class SceneRenderer {
     SDL_Renderer* renderer_;
     Engine& engine_;
     SpriteTextures textures_;
+    const view::MuteIcon* muteIcon_ = nullptr;
     float scale_ = 0;
 };
 

@@ -222,6 +222,19 @@ Steps Runner::moveOver(Vec2 from, Vec2 to, double seconds) {
     }
 }
 
+Condition Runner::nextScene(const Command& c) {
+    const std::vector<std::string>& list = engine_.build().scenes;
+    std::string now = engine_.scene() ? engine_.scene()->name() : "";
+    auto at = std::find(list.begin(), list.end(), now);
+    if (at == list.end() || at + 1 == list.end())
+        fail(2, c,
+             "'" + now + "' has no next scene in the build's list: wait-for scene NAME says which");
+    Condition next;
+    next.kind = Condition::Kind::Scene;
+    next.name = *(at + 1);
+    return next;
+}
+
 bool Runner::check(const Condition& cond, std::string* why) {
     // Checks run every frame of a wait and nearly always pass: the message is made only for a
     // failure that will be shown.
@@ -330,6 +343,8 @@ bool Runner::check(const Condition& cond, std::string* why) {
             explain([&] { return std::string(moving ? "a tween runs on it" : ""); });
             return !moving;
         }
+        case K::NextScene:
+            break;  // a wait resolves it to a Scene (nextScene); the parser allows it nowhere else
     }
     return false;
 }
@@ -456,11 +471,16 @@ Steps Runner::step(const Command& c) {
         case K::WaitFor: {
             double limit = c.seconds.value_or(30.0);
             int total = framesFor(limit);
+            const Condition cond =
+                c.condition->kind == Condition::Kind::NextScene ? nextScene(c) : *c.condition;
             for (int i = 0; i <= total; ++i) {
-                if (check(*c.condition)) co_return;
+                if (check(cond)) co_return;
                 if (i < total) co_await frame();
             }
-            fail(1, c, "timed out after " + fmt(limit) + " s: " + whyNot(*c.condition));
+            std::string why = whyNot(cond);
+            if (c.condition->kind == Condition::Kind::NextScene)
+                why += " (the next one: '" + cond.name + "')";
+            fail(1, c, "timed out after " + fmt(limit) + " s: " + why);
         }
         case K::Expect: {
             if (!check(*c.condition)) fail(1, c, "expect failed: " + whyNot(*c.condition));

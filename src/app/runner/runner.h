@@ -81,6 +81,8 @@ private:
     void releaseAll();
     Steps moveOver(Vec2 from, Vec2 to, double seconds);
     Steps follow(const Command& c);
+    // `wait-for next-scene`: a wait for the scene after the one playing now in the build's list.
+    Condition nextScene(const Command& c);
     // Whether the condition holds; when it does not and `why` is given, what was found instead.
     bool check(const Condition& cond, std::string* why = nullptr);
     bool checkEvent(const Condition& cond, std::string* why);

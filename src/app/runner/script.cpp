@@ -294,6 +294,8 @@ Condition condition(Reader& r) {
     if (word.raw == "scene") {
         c.kind = K::Scene;
         c.name = r.name("a scene name");
+    } else if (word.raw == "next-scene") {
+        c.kind = K::NextScene;
     } else if (word.raw == "log" || word.raw == "no-log") {
         c.kind = word.raw == "log" ? K::Log : K::NoLog;
         c.text = r.text("the text to look for");
@@ -341,6 +343,13 @@ Condition condition(Reader& r) {
         fail("unknown condition " + quoted(word.raw));
     }
     return c;
+}
+
+// The next scene is the one after the scene playing when a wait begins: something to wait for,
+// not a state to check.
+void onlyToWaitFor(const Condition& c) {
+    if (c.kind == Condition::Kind::NextScene)
+        fail("next-scene is a scene to wait for: wait-for next-scene");
 }
 
 Command command(Reader& r) {
@@ -395,6 +404,7 @@ Command command(Reader& r) {
         if (r.peekIs("until")) {
             r.keyword("until");
             c.condition = condition(r);
+            onlyToWaitFor(*c.condition);
             c.seconds = r.atEnd() ? kDefaultLimit : r.time("a time limit");
         } else if (r.peekIs("for")) {
             r.keyword("for");
@@ -419,6 +429,7 @@ Command command(Reader& r) {
     } else if (word.raw == "expect") {
         c.kind = K::Expect;
         c.condition = condition(r);
+        onlyToWaitFor(*c.condition);
     } else if (word.raw == "seed") {
         c.kind = K::Seed;
         c.seed = r.wholeNumber("a whole number from 0 to 18446744073709551615");

@@ -22,6 +22,7 @@ struct Position {
 struct Condition {
     enum class Kind {
         Scene,
+        NextScene,
         Log,
         NoLog,
         Event,
@@ -37,7 +38,8 @@ struct Condition {
     enum class Compare { Less, LessEqual, Equal, GreaterEqual, Greater };
 
     Kind kind = Kind::Scene;
-    // Scene: the scene; State: the field (`field` or `Class.field`); Event, NoEvent: the kind
+    // Scene: the scene; NextScene: nothing (the runner takes it from the build's list);
+    // State: the field (`field` or `Class.field`); Event, NoEvent: the kind
     // of trace event; the others: the object.
     std::string name;
     // Event, NoEvent: the fields the event must have, and their values as written.
@@ -107,6 +109,9 @@ struct ParseResult {
 
 // Parses a whole script. `fileName` only names the script in messages. Rules worth knowing:
 // - `#` starts a comment outside double quotes; names with blanks are quoted ("Final Scene").
+// - `wait-for next-scene [S]`: waits for the scene that follows, in the build's list, the one
+//   playing when the wait begins, so that a stage's walkthrough names no other stage. Only after
+//   wait-for; the last scene of the list has none (name the scene to wait for there).
 // - `log TEXT` / `no-log TEXT`: unquoted TEXT runs to the end of the line, so a time limit after it
 //   (`wait-for log "Saved" 5`) needs the text quoted.
 // - `event KIND [FIELD=VALUE ...]` / `no-event KIND [FIELD=VALUE ...]`: a trace event of that kind

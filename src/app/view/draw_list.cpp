@@ -4,7 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include <optional>
+
 #include "platform/animation.h"
+#include "platform/box_collider.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -56,10 +59,90 @@ struct Item {
     float z;
     uint64_t creation;
     size_t first, count;  // range in the unsorted quad list
+    const GameObject* object;
 };
 
 float length2(Vec3 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+// A local rectangle's corners on the design surface: top left, top right, bottom right, bottom
+// left.
+void rectCorners(const FrameView& view, const Mat4& m, float l, float r, float b, float t,
+                 Vec2 out[4]) {
+    const Vec3 local[4] = {{l, t, 0}, {r, t, 0}, {r, b, 0}, {l, b, 0}};
+    for (int i = 0; i < 4; ++i) out[i] = worldToDesign(view, m.transformPoint(local[i]));
+}
+
+void spriteCorners(const FrameView& view, const Mat4& m, const SpriteView& v, Vec2 out[4]) {
+    Vec2 size = v.size(), pivot = v.pivot();
+    rectCorners(view, m, -pivot.x * size.x, (1 - pivot.x) * size.x, -pivot.y * size.y,
+                (1 - pivot.y) * size.y, out);
+}
+
+bool visible(const DrawQuad& q) {
+    float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
+    for (const Vec2& c : q.corners) {
+        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    }
+    return x1 > 0 && x0 < kScreenWidth && y1 > 0 && y0 < kScreenHeight;
+}
+
+bool within(const GameObject* o, const GameObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+
+// The glow around a thing that would answer a touch: the halo sprite over the object's own
+// sprite (or, without one shown, its collider), a little larger all round, fading in and then
+// breathing slowly.
+std::optional<DrawQuad> glowQuad(const FrameView& view, const GameObject& o, double age,
+                                 const SpriteCatalogue& sprites) {
+    Vec2 c[4];
+    const SpriteView* shown = nullptr;
+    for (const SpriteView* v : o.getAll<SpriteView>())
+        if (v->enabled() && !v->sprite.empty() && v->color.a > 0) {
+            shown = v;
+            break;
+        }
+    if (shown) {
+        spriteCorners(view, drawnMatrix(o), *shown, c);
+    } else if (const BoxCollider* box = o.get<BoxCollider>()) {
+        Vec3 h = box->size * 0.5f;
+        rectCorners(view, o.worldMatrix(), box->center.x - h.x, box->center.x + h.x,
+                    box->center.y - h.y, box->center.y + h.y, c);
+    } else {
+        return std::nullopt;
+    }
+    const double fade = std::clamp(age / kGlowFadeIn, 0.0, 1.0);
+    const double wave = 0.5 - 0.5 * std::cos(2 * kPi * age / kGlowPeriod);
+    DrawQuad q;
+    q.color = {1, 1, 1, static_cast<float>(fade * (kGlowLow + (1 - kGlowLow) * wave))};
+    if (q.color.a <= 0) return std::nullopt;
+    q.sprite = sprites.idOf(kGlowSprite);
+    if (q.sprite < 0) q.missingName = kGlowSprite;
+    // The rectangle's edges, grown about its middle.
+    Vec2 mid{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+    Vec2 across = c[1] - c[0], down = c[3] - c[0];
+    float w = std::sqrt(across.x * across.x + across.y * across.y);
+    float h = std::sqrt(down.x * down.x + down.y * down.y);
+    if (w <= 0 || h <= 0) return std::nullopt;
+    const float unit = kScreenHeight / (2 * view.halfHeight);
+    float gw = w * kGlowGrowth + 2 * kGlowMargin * unit, gh = h * kGlowGrowth + 2 * kGlowMargin * unit;
+    Vec2 u = across * (gw / w / 2), d = down * (gh / h / 2);
+    q.corners[0] = mid - u - d;
+    q.corners[1] = mid + u - d;
+    q.corners[2] = mid + u + d;
+    q.corners[3] = mid - u + d;
+    q.textureWidth = gw;
+    q.textureHeight = gh;
+    const float eps = 1e-4f;
+    q.axisAligned = std::fabs(across.y) < eps * w && std::fabs(down.x) < eps * h &&
+                    across.x > 0 && down.y < 0;
+    if (!visible(q)) return std::nullopt;
+    return q;
 }
 
 }  // namespace
@@ -94,14 +177,6 @@ FrameView buildFrame(Engine& engine, const Scene* scene) {
 
     std::vector<DrawQuad> quads;
     std::vector<Item> items;
-    auto visible = [](const DrawQuad& q) {
-        float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
-        for (const Vec2& c : q.corners) {
-            x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
-            y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
-        }
-        return x1 > 0 && x0 < kScreenWidth && y1 > 0 && y0 < kScreenHeight;
-    };
 
     for (GameObject* o : scene->ordered()) {
         if (o->destroyed() || !o->activeInHierarchy()) continue;
@@ -120,16 +195,11 @@ FrameView buildFrame(Engine& engine, const Scene* scene) {
             Color color = clampColor(v->color);
             if (color.a <= 0) continue;
             Vec2 size = v->size();
-            Vec2 pivot = v->pivot();
             DrawQuad q;
             q.sprite = sprites.idOf(v->sprite);
             if (q.sprite < 0) q.missingName = v->sprite;
             q.color = color;
-            float l = -pivot.x * size.x, r = (1 - pivot.x) * size.x;
-            float b = -pivot.y * size.y, t = (1 - pivot.y) * size.y;
-            const Vec3 local[4] = {{l, t, 0}, {r, t, 0}, {r, b, 0}, {l, b, 0}};
-            for (int i = 0; i < 4; ++i)
-                q.corners[i] = worldToDesign(view, m.transformPoint(local[i]));
+            spriteCorners(view, m, *v, q.corners);
             Vec3 ax = m.column(0), ay = m.column(1);
             q.textureWidth = std::fabs(size.x) * length2(ax) * unit;
             q.textureHeight = std::fabs(size.y) * length2(ay) * unit;
@@ -137,7 +207,7 @@ FrameView buildFrame(Engine& engine, const Scene* scene) {
             q.axisAligned = std::fabs(ax.y) < eps * length2(ax) &&
                             std::fabs(ay.x) < eps * length2(ay) && ax.x > 0 && ay.y > 0;
             if (!visible(q)) continue;
-            items.push_back({v->sortingOrder, origin.z, v->creationOrder(), quads.size(), 1});
+            items.push_back({v->sortingOrder, origin.z, v->creationOrder(), quads.size(), 1, o});
             quads.push_back(std::move(q));
         }
 
@@ -181,7 +251,8 @@ FrameView buildFrame(Engine& engine, const Scene* scene) {
                 quads.push_back(std::move(q));
             }
             if (quads.size() > first)
-                items.push_back({e->sortingOrder, origin.z, creation, first, quads.size() - first});
+                items.push_back(
+                    {e->sortingOrder, origin.z, creation, first, quads.size() - first, o});
         }
     }
 
@@ -190,9 +261,29 @@ FrameView buildFrame(Engine& engine, const Scene* scene) {
         if (a.z != b.z) return a.z > b.z;
         return a.creation < b.creation;
     });
-    view.quads.reserve(quads.size());
-    for (const Item& it : items)
+    // Each glow goes just under the first thing drawn of its object (or of its children), so
+    // the halo shows round it; a glow with nothing of its own drawn goes on top.
+    std::vector<std::pair<size_t, DrawQuad>> glows;
+    for (const IdleHints::Glow& g : engine.hints().glowing()) {
+        const GameObject* o = g.object.get();
+        if (!o) continue;
+        auto q = glowQuad(view, *o, engine.time() - g.since, sprites);
+        if (!q) continue;
+        size_t at = 0;
+        while (at < items.size() && !within(items[at].object, o)) ++at;
+        glows.emplace_back(at, std::move(*q));
+    }
+    std::stable_sort(glows.begin(), glows.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    view.quads.reserve(quads.size() + glows.size());
+    auto glow = glows.begin();
+    for (size_t k = 0; k <= items.size(); ++k) {
+        for (; glow != glows.end() && glow->first == k; ++glow)
+            view.quads.push_back(std::move(glow->second));
+        if (k == items.size()) break;
+        const Item& it = items[k];
         for (size_t i = 0; i < it.count; ++i) view.quads.push_back(std::move(quads[it.first + i]));
+    }
     return view;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What a frame shows, in drawing order: every sprite view and particle of the current scene as
-// a quad on the design surface. No SDL here, so the order and the geometry are tested alone.
+// a quad on the design surface, with the idle hints' glow under what would answer a touch. No
+// SDL here, so the order and the geometry are tested alone.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,16 @@ namespace bw::view {
 // Sprite ids at or above 0 index the catalogue; these draw made-up textures.
 constexpr int kMissingSprite = -1;  // a checker box: the catalogue lacks the name
 constexpr int kSoftDot = -2;        // particles without a sprite
+
+// The idle hints' glow: a halo sprite a little larger than the glowing thing (by kGlowGrowth and
+// kGlowMargin world units on every side), fading in over kGlowFadeIn seconds, then breathing
+// between kGlowLow and full strength every kGlowPeriod seconds.
+inline constexpr const char* kGlowSprite = "ui_hint_glow";
+inline constexpr float kGlowGrowth = 1.15f;
+inline constexpr float kGlowMargin = 0.22f;
+inline constexpr double kGlowFadeIn = 0.5;
+inline constexpr double kGlowPeriod = 1.6;
+inline constexpr double kGlowLow = 0.55;
 
 struct DrawQuad {
     int sprite = kMissingSprite;
@@ -49,8 +60,8 @@ Mat4 drawnMatrix(const GameObject& object);
 Vec2 worldToDesign(const FrameView& view, Vec3 world);
 
 // The quads of the scene's current state: sprite views by sorting order, then larger z first,
-// then creation; particle emitters at their sorting order. Quads wholly outside the view are left
-// out.
+// then creation; particle emitters at their sorting order; the glow of each thing the idle hints
+// name just under the thing. Quads wholly outside the view are left out.
 FrameView buildFrame(Engine& engine, const Scene* scene);
 
 }  // namespace bw::view

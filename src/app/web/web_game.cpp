@@ -135,8 +135,14 @@ void WebGame::releaseAll() {
     if (engine_) router_.releaseAll(engine_->input());
 }
 
+void WebGame::setMuted(bool muted) {
+    mixer_.setMuted(muted);
+    if (engine_) muteIcon_.toggled(*engine_, muted);
+}
+
 const std::vector<float>& WebGame::draw() {
     view::FrameView frame = view::buildFrame(*engine_, engine_->scene());
+    muteIcon_.addTo(frame, *engine_);
     refreshLayout();
     // The script player shows no full-screen ad: the headless runner closes none, and the
     // script goes on underneath as it does there.

@@ -14,6 +14,7 @@
 #include "runner/options.h"
 #include "runner/runner.h"
 #include "view/ad_control.h"
+#include "view/mute_icon.h"
 #include "view/pointer_router.h"
 #include "view/step_clock.h"
 #include "web/page_query.h"
@@ -73,7 +74,8 @@ class WebGame {
 
     // Interleaved stereo at the mixer's rate.
     void mix(float* out, int frames) { mixer_.mix(out, frames); }
-    void setMuted(bool muted) { mixer_.setMuted(muted); }
+    // The page's mute button and M: traced, and the speaker shows for a moment.
+    void setMuted(bool muted);
     bool muted() const { return mixer_.muted(); }
     int sampleRate() const { return mixer_.sampleRate(); }
 
@@ -112,6 +114,7 @@ class WebGame {
     std::unique_ptr<view::AdControl> ads_;
     view::PointerRouter router_;
     view::StepClock clock_;
+    view::MuteIcon muteIcon_;
     std::ostringstream trace_;
     std::vector<float> drawBuffer_;
     std::unique_ptr<runner::Runner> runner_;

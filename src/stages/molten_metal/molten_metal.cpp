@@ -369,6 +369,9 @@ void S1MoltenMetal::WheelBtn() {
     // The molten layer sinks while it pours out.
     if (GameObject* layer = s.find("iron-layer"))
         s.tweens().scale(*layer, {.x = 0.7f, .y = 0.5f, .time = 5, .ease = Ease::Linear});
+    // ...and fills the mould below the spout, so the child sees where it went.
+    ShowSprite(s, "MouldMetal", true);
+    EnableAnimation(s, "MouldMetal", true);
     if (wheel)
         s.tweens().rotate(*wheel, {.z = -720,
                                    .speed = 360,

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -411,6 +412,45 @@ TEST_F(DesktopWindow, F11KeepsTheFrameFillingTheWindow) {
             writePngRgb((fs::path(keep) / (std::string(step.what) + ".png")).string(),
                         shown.pixels.data(), shown.width, shown.height, shown.width);
     }
+}
+
+// M mutes: traced, and the speaker shows at the top middle of the view for 2 s, then the picture
+// there is as it was.
+TEST_F(DesktopWindow, MShowsTheSpeakerForTwoSecondsAndIsTraced) {
+    const fs::path trace = dir / "trace.jsonl";
+    WindowedGame g(*xvfb, dir, trace,
+                   {"--assets", kRenderFixture, "--scene", "RenderTest", "--no-ads"});
+    ASSERT_TRUE(g.window) << g.stderrText();
+    const Window w = *g.window;
+    // The icon's middle, on the design surface, in the window.
+    auto iconColour = [&] {
+        Image shown = xvfb->capture(w);
+        view::Layout l = view::computeLayout(static_cast<float>(shown.width),
+                                             static_cast<float>(shown.height), std::nullopt);
+        Vec2 at = l.toWindow({640, 720 - 70});
+        long sum[3] = {};
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx) {
+                uint32_t p = shown.pixels[static_cast<size_t>(at.y + dy) * shown.width +
+                                          static_cast<size_t>(at.x + dx)];
+                for (int k = 0; k < 3; ++k) sum[k] += (p >> (16 - 8 * k)) & 0xff;
+            }
+        return std::array<long, 3>{sum[0] / 81, sum[1] / 81, sum[2] / 81};
+    };
+    auto near = [](std::array<long, 3> a, std::array<long, 3> b) {
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(a[k] - b[k]) > 12) return false;
+        return true;
+    };
+    const auto before = iconColour();
+    xvfb->pressKey(w, XK_m);
+    ASSERT_TRUE(waitFor([&] { return readFile(trace).find("\"mute\"") != std::string::npos; }, 5s))
+        << g.stderrText();
+    EXPECT_NE(readFile(trace).find(R"("call":"mute","ev":"app")"), std::string::npos);
+    EXPECT_NE(readFile(trace).find(R"("value":true)"), std::string::npos);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(near(iconColour(), before)) << "the speaker shows";
+    EXPECT_TRUE(waitFor([&] { return near(iconColour(), before); }, 4s)) << "and goes";
 }
 
 }  // namespace

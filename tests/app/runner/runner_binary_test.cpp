@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/run_binary.h"
+#include "support/scene_list.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using bw::test::runBikeworks;
 using bw::test::ProgramRun;
 
 const std::string kFixtures = std::string(BIKEWORKS_SOURCE_DIR) + "/tests/fixtures";
-const std::string kChain = "--assets '" + kFixtures + "/chain' ";
+const std::string kChain = "--assets '" + bw::test::kChainFixture + "' ";
 
 int countOf(const std::string& text, const std::string& what) {
     int n = 0;
@@ -24,22 +25,24 @@ int countOf(const std::string& text, const std::string& what) {
 }
 
 TEST(RunnerBinary, WalksTheChainByTapsInChainOrder) {
-    ProgramRun r = runBikeworks(kChain + "--scene Sceene-1 --script '" + kFixtures + "/chain/walk.txt' --trace -");
+    ProgramRun r = runBikeworks(kChain + "--scene Sceene-1 --script '" + bw::test::kChainFixture +
+                                "/walk.txt' --trace -");
     ASSERT_EQ(r.status, 0) << r.out;
-    const char* order[] = {"Sceene-1", "Sceene-2", "Sceene-5", "Sceene-4", "Sceene-7", "Sceene-3",
-                           "Sceene-6", "Sceene-10", "Seeen-9", "Final Scene"};
+    // Twice round the build's list from the first stage, then home to the menu.
+    const std::vector<std::string> list = bw::test::buildScenes();
     size_t at = 0;
     for (int round = 0; round < 2; ++round)
-        for (const char* name : order) {
+        for (auto name = list.begin() + 1; name != list.end(); ++name) {
             std::string ev = std::string("\"ev\":\"scene\",\"frame\"");
             at = r.out.find(ev, at);
-            ASSERT_NE(at, std::string::npos) << "missing load of " << name;
+            ASSERT_NE(at, std::string::npos) << "missing load of " << *name;
             size_t end = r.out.find('\n', at);
-            EXPECT_NE(r.out.substr(at, end - at).find(std::string("\"name\":\"") + name + "\""), std::string::npos)
+            EXPECT_NE(r.out.substr(at, end - at).find("\"name\":\"" + *name + "\""),
+                      std::string::npos)
                 << r.out.substr(at, end - at);
             at = end;
         }
-    EXPECT_NE(r.out.find("\"name\":\"MainMenu\"", at), std::string::npos);
+    EXPECT_NE(r.out.find("\"name\":\"" + list.front() + "\"", at), std::string::npos);
     // The bike assembling stage asks for the video ad before it loads the washing stage.
     EXPECT_EQ(countOf(r.out, "\"call\":\"videoReady\""), 2);
 }
@@ -63,7 +66,7 @@ TEST(RunnerBinary, TargetOutOfViewExitsOne) {
 }
 
 TEST(RunnerBinary, BadSceneFileStopsTheLaunchWithItsPath) {
-    ProgramRun r = runBikeworks("--assets '" + kFixtures + "/bad_scene' --seconds 1");
+    ProgramRun r = runBikeworks("--assets '" + bw::test::kBadSceneFixture + "' --seconds 1");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("Sceene-4.json: objects[2] (nextBtn).components[0] (SpriteView).sortingOrder"),
               std::string::npos)
@@ -79,7 +82,7 @@ TEST(RunnerBinary, VersionIsTheProjectsVersion) {
 // The content folder each way of giving it leads to, as --verbose and the trace name it.
 TEST(RunnerBinary, NamesTheContentFolderItChose) {
     const std::string source = BIKEWORKS_SOURCE_DIR "/assets";
-    const std::string chain = kFixtures + "/chain";
+    const std::string& chain = bw::test::kChainFixture;
     struct Case {
         const char* environment;  // nullptr: unset
         std::string args;
@@ -147,6 +150,33 @@ TEST(RunnerBinary, EventConditionsReadTheTraceSinceTheLastMatch) {
     for (const Case& c : cases) {
         ScriptFile script(c.script);
         ProgramRun r = runBikeworks(kChain + "--scene Sceene-1 " + script.arg());
+        EXPECT_EQ(r.status, c.status) << c.script << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.script << r.out;
+    }
+}
+
+// `wait-for next-scene` waits for the scene after the one playing when the wait begins, in the
+// build's list; the showcase, last, has none.
+TEST(RunnerBinary, NextSceneIsTheOneAfterInTheBuildsList) {
+    struct Case {
+        const char* scene;
+        const char* script;
+        int status;
+        const char* message;  // in the output; empty for none
+    };
+    const Case cases[] = {
+        {"Sceene-1", "tap nextBtn\nwait-for next-scene 2\nexpect scene Sceene-2\n", 0, ""},
+        {"Sceene-1", "wait-for next-scene 0.1\n", 1,
+         ":1: timed out after 0.1 s: the scene is 'Sceene-1' (the next one: 'Sceene-2')"},
+        // Begun after the load, the wait is for the scene after that one.
+        {"Sceene-1", "tap nextBtn\nwait 0.5\nwait-for next-scene 0.1\n", 1,
+         ":3: timed out after 0.1 s: the scene is 'Sceene-2' (the next one: 'Sceene-5')"},
+        {"'Final Scene'", "wait-for next-scene 1\n", 2,
+         ":1: 'Final Scene' has no next scene in the build's list: wait-for scene NAME says which"},
+    };
+    for (const Case& c : cases) {
+        ScriptFile script(c.script);
+        ProgramRun r = runBikeworks(kChain + "--scene " + c.scene + " " + script.arg());
         EXPECT_EQ(r.status, c.status) << c.script << r.out;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.script << r.out;
     }

@@ -9,11 +9,12 @@
 #include "platform/scene.h"
 #include "runner/runner.h"
 #include "runner/script.h"
+#include "support/scene_list.h"
 
 namespace bw::runner {
 namespace {
 
-const std::string kChain = std::string(BIKEWORKS_SOURCE_DIR) + "/tests/fixtures/chain";
+const std::string& kChain = test::kChainFixture;
 
 class Shots : public ScreenshotWriter {
   public:

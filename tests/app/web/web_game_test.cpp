@@ -11,12 +11,13 @@
 
 #include "platform/engine.h"
 #include "platform/scene.h"
+#include "support/scene_list.h"
 #include "web/web_game.h"
 
 namespace bw::web {
 namespace {
 
-const std::string kChain = std::string(BIKEWORKS_SOURCE_DIR) + "/tests/fixtures/chain";
+const std::string& kChain = test::kChainFixture;
 
 struct Hooks : PageHooks {
     std::vector<std::string> urls;
@@ -68,8 +69,8 @@ TEST(WebGame, ALaunchThatCannotStartSaysWhy) {
     const Case cases[] = {
         {{{"scene", "Nowhere"}},
          kChain,
-         "--scene: 'Nowhere' is not in the build's scene list: MainMenu, Sceene-1, Sceene-2, "
-         "Sceene-5, Sceene-4, Sceene-7, Sceene-3, Sceene-6, Sceene-10, Seeen-9, \"Final Scene\""},
+         "--scene: 'Nowhere' is not in the build's scene list: " +
+             test::listedInMessages(test::buildScenes(kChain))},
         {{{"speed", "warp"}}, kChain, "?speed is max or 1, got 'warp'"},
         {{}, kChain + "/none", kChain + "/none: no such content folder"},
         // The script is read first, as `bikeworks` reads it, before any content.
@@ -109,6 +110,25 @@ TEST(WebGame, TheLaunchChecksTheContentAndTracesItsFolderFirst) {
     EXPECT_EQ(line["ev"], "assets");
     EXPECT_EQ(line["folder"], kChain);
     EXPECT_EQ(line["from"], "packed with the page");
+}
+
+TEST(WebGame, ThePagesMuteShowsTheSpeakerOverTheGameAndIsTraced) {
+    Hooks hooks;
+    WebGame game(pageOptions({{"trace", ""}, {"scene", "Sceene-1"}}, kChain), hooks);
+    ASSERT_EQ(game.start(kChain, false), "");
+    ASSERT_TRUE(game.tick(1.0 / 60));
+    game.takeTrace();
+    const size_t plain = game.draw().size();
+    game.setMuted(true);
+    EXPECT_TRUE(game.muted());
+    EXPECT_GT(game.draw().size(), plain) << "one quad more: the speaker";
+    std::istringstream lines(game.takeTrace());
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    auto e = nlohmann::json::parse(line);
+    EXPECT_EQ(e["ev"], "app");
+    EXPECT_EQ(e["call"], "mute");
+    EXPECT_EQ(e["value"], true);
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+# Prints what a configure preset of CMakePresets.json makes, for the scripts that look at a build
+# folder before `cmake --preset`: its build folder, generator and C++ compiler ("-" for none), one
+# a line.   cmake -DPRESET=release -P tools/preset.cmake
+get_filename_component(source "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+file(READ "${source}/CMakePresets.json" presets)
+string(JSON count LENGTH "${presets}" configurePresets)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON name GET "${presets}" configurePresets ${i} name)
+  if(name STREQUAL "${PRESET}")
+    string(JSON dir GET "${presets}" configurePresets ${i} binaryDir)
+    string(REPLACE "\${sourceDir}" "${source}" dir "${dir}")
+    string(JSON generator GET "${presets}" configurePresets ${i} generator)
+    string(JSON compiler ERROR_VARIABLE none
+           GET "${presets}" configurePresets ${i} cacheVariables CMAKE_CXX_COMPILER)
+    if(none)
+      set(compiler "-")
+    endif()
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${dir}")
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${generator}")
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${compiler}")
+    return()
+  endif()
+endforeach()
+message(FATAL_ERROR "CMakePresets.json has no configure preset '${PRESET}'")
