@@ -7,11 +7,12 @@
 #include "platform/engine.h"
 #include "runner/runner.h"
 #include "runner/script.h"
+#include "support/scene_list.h"
 
 namespace bw::runner {
 namespace {
 
-const std::string kChain = std::string(BIKEWORKS_SOURCE_DIR) + "/tests/fixtures/chain";
+const std::string& kChain = test::kChainFixture;
 
 RunResult play(Runner& runner, const std::string& script) {
     auto parsed = parseScript(script, "checks.txt");
