@@ -1,6 +1,5 @@
 #include "platform/scene_loader.h"
 
-#include <algorithm>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -120,14 +119,16 @@ public:
         if (depth > kMaxObjectDepth)
             return fail(
                 here, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
-        auto nameIt = j.find("name");
+        auto nameIt = j.find(std::string_view("name"));
         if (nameIt == j.end() || !nameIt->is_string() || nameIt->get_ref<const std::string&>().empty())
             return fail(here, "needs a \"name\"");
         const std::string& name = nameIt->get_ref<const std::string&>();
         here.step.label = name;
         GameObject* o = scene_.create(name, parent);
         objects_.push_back(o);
-        for (auto& [key, v] : j.items()) {
+        for (auto& [ownKey, v] : j.items()) {
+            // Compared as views: the length rejects most keys before a byte is read.
+            const std::string_view key = ownKey;
             if (key == "name") continue;
             Path at = here.at(key);
             if (key == "tag") {
@@ -150,6 +151,7 @@ public:
                 o->setLocalScale(sc);
             } else if (key == "components") {
                 if (!v.is_array()) return fail(at, "expected a list of components");
+                o->reserveComponents(v.size());
                 for (size_t i = 0; i < v.size(); ++i) {
                     Path item = at.item(i);
                     if (auto e = component(*o, v[i], item); !e.empty()) return e;
@@ -165,7 +167,7 @@ public:
     }
 
     std::string component(GameObject& o, const Json& j, Path& here) {
-        auto typeIt = j.is_object() ? j.find("type") : j.end();
+        auto typeIt = j.is_object() ? j.find(std::string_view("type")) : j.end();
         if (!j.is_object() || typeIt == j.end() || !typeIt->is_string())
             return fail(here, "a component needs a \"type\"");
         const std::string& type = typeIt->get_ref<const std::string&>();
@@ -175,7 +177,8 @@ public:
         auto c = info->make();
         Component* raw = c.get();
         o.attach(std::move(c), false);
-        for (auto& [key, v] : j.items()) {
+        for (auto& [ownKey, v] : j.items()) {
+            const std::string_view key = ownKey;
             if (key == "type") continue;
             Path at = here.at(key);
             if (key == "enabled") {
@@ -194,22 +197,21 @@ public:
     }
 
     std::string resolve() {
-        if (!refs_.empty()) {
-            // By name, then file order: a reference takes the first and refuses a shared name.
-            byName_.reserve(objects_.size());
-            for (size_t i = 0; i < objects_.size(); ++i) byName_.push_back({objects_[i]->name(), i});
-            std::sort(byName_.begin(), byName_.end());
-        }
         for (auto& r : refs_) {
-            auto [first, last] = std::equal_range(
-                byName_.begin(), byName_.end(), r.name,
-                [](const auto& a, const auto& b) { return nameOf(a) < nameOf(b); });
-            if (first == last)
-                return fail(r.path, "no object named '" + std::string(r.name) + "' in this file");
-            if (last - first > 1)
-                return fail(r.path, "'" + std::string(r.name) + "' names " + std::to_string(last - first) +
+            // A reference takes the first object of its name in file order and refuses a shared
+            // name. A scan: files name a few dozen objects, and most names differ in length.
+            GameObject* first = nullptr;
+            size_t count = 0;
+            for (GameObject* o : objects_)
+                if (o->name().size() == r.name.size() && o->name() == r.name) {
+                    if (!first) first = o;
+                    ++count;
+                }
+            if (!first) return fail(r.path, "no object named '" + std::string(r.name) + "' in this file");
+            if (count > 1)
+                return fail(r.path, "'" + std::string(r.name) + "' names " + std::to_string(count) +
                                         " objects; a reference needs a unique name");
-            if (auto e = r.fill(objects_[first->second]); !e.empty()) return fail(r.path, e);
+            if (auto e = r.fill(first); !e.empty()) return fail(r.path, e);
         }
         for (auto& c : checks_)
             if (auto e = c.check(); !e.empty()) return fail(c.path, e);
@@ -217,10 +219,6 @@ public:
     }
 
 private:
-    using Named = std::pair<std::string_view, size_t>;  // an object's name and its place in the file
-    static std::string_view nameOf(std::string_view name) { return name; }
-    static std::string_view nameOf(const Named& named) { return named.first; }
-
     struct Reference {
         std::string_view name;
         KeptPath path;
@@ -247,7 +245,6 @@ private:
     std::vector<Check> checks_;
     std::vector<Step> steps_;             // the kept paths of references and checks
     std::vector<GameObject*> objects_;    // in file order
-    std::vector<Named> byName_;
 };
 
 }  // namespace

@@ -39,6 +39,7 @@ const TypeInfo* TypeRegistry::find(std::string_view name) const {
 std::vector<const TypeInfo*> TypeRegistry::all() const {
     std::vector<const TypeInfo*> out;
     for (auto& [n, t] : types_) out.push_back(t);
+    std::sort(out.begin(), out.end(), [](const TypeInfo* a, const TypeInfo* b) { return a->name < b->name; });
     return out;
 }
 

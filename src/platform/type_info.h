@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -214,7 +215,12 @@ public:
     std::vector<const TypeInfo*> all() const;
 
 private:
-    std::map<std::string, const TypeInfo*, std::less<>> types_;
+    // Hashed: a scene load looks up every component's type.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, const TypeInfo*, NameHash, std::equal_to<>> types_;
 };
 
 template <class C>
