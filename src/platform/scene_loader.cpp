@@ -126,9 +126,10 @@ public:
         here.step.label = name;
         GameObject* o = scene_.create(name, parent);
         objects_.push_back(o);
-        for (auto& [ownKey, v] : j.items()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
             // Compared as views: the length rejects most keys before a byte is read.
-            const std::string_view key = ownKey;
+            const std::string_view key = it.key();
+            const Json& v = it.value();
             if (key == "name") continue;
             Path at = here.at(key);
             if (key == "tag") {
@@ -177,8 +178,9 @@ public:
         auto c = info->make();
         Component* raw = c.get();
         o.attach(std::move(c), false);
-        for (auto& [ownKey, v] : j.items()) {
-            const std::string_view key = ownKey;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string_view key = it.key();
+            const Json& v = it.value();
             if (key == "type") continue;
             Path at = here.at(key);
             if (key == "enabled") {
