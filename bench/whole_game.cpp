@@ -4,6 +4,9 @@
 // menu, so growth over a long session shows.
 //
 //   build/bench/whole_game [rounds]      (default 100)
+//
+// Under callgrind (`--collect-atstart=no`) it counts the instructions of each frame that loads a
+// scene and of nothing else, one dump a load: bench/load_frames.sh prints them by scene.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +16,11 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define BW_LOAD_COUNTS 1
+#endif
 
 #include "percentile.h"
 #include "platform/engine_host.h"
@@ -65,18 +73,33 @@ int main(int argc, char** argv) {
     // Frame samples come from the first round only, so the figures take no memory of their own
     // in later rounds; the worst frame is kept for every round.
     std::map<std::string, std::vector<double>> frames;  // by scene
-    std::map<std::string, std::vector<double>> loads;   // the frame in which the scene was built
+    std::map<std::string, std::vector<double>> firstLoads;  // the frame in which the scene was built
+    std::map<std::string, std::vector<double>> loads;       // the same, every round
     std::map<std::string, double> worst;
-    std::string current;
     int round = 0;
+    // A load frame is known before it runs: its scene was asked for in the frame before.
+    bool loading = true;
+#ifdef BW_LOAD_COUNTS
+    const bool counting = RUNNING_ON_VALGRIND;
+    if (counting) CALLGRIND_TOGGLE_COLLECT;
+#endif
     bw::runner::Runner runner(engine);
     runner.setFrameObserver([&](double seconds) {
         std::string name = engine.scene() ? engine.scene()->name() : "";
-        bool load = name != current;
-        current = name;
+        const bool load = loading;
+        loading = engine.pendingScene().has_value();
+#ifdef BW_LOAD_COUNTS
+        if (counting && load) {
+            CALLGRIND_TOGGLE_COLLECT;
+            const std::string dump = "load " + name;  // the request reads it after the statement
+            CALLGRIND_DUMP_STATS_AT(dump.c_str());
+        }
+        if (counting && loading) CALLGRIND_TOGGLE_COLLECT;
+#endif
         worst[name] = std::max(worst[name], seconds);
+        if (load) loads[name].push_back(seconds);
         if (round != 1) return;
-        (load ? loads : frames)[name].push_back(seconds);
+        (load ? firstLoads : frames)[name].push_back(seconds);
     });
 
     std::printf("content checked at launch: %.1f ms\n", launch * 1000);
@@ -104,9 +127,12 @@ int main(int argc, char** argv) {
                 gameTotal / wallTotal);
     std::printf("resident in the menu: after round 1 %ld KB, after round %d %ld KB; peak %ld KB\n\n", menuKb.front(),
                 rounds, menuKb.back(), peakKb());
-    std::printf("%-12s %10s %10s %10s %12s\n", "scene", "median us", "p99 us", "worst us", "load ms");
+    // Frames: round 1 (the worst over every round); loads: round 1, then over every round.
+    std::printf("%-12s %10s %10s %10s %12s %12s %12s\n", "scene", "median us", "p99 us", "worst us",
+                "load ms", "all loads ms", "worst load");
     for (auto& [name, v] : frames)
-        std::printf("%-12s %10.1f %10.1f %10.1f %12.2f\n", name.c_str(), percentile(v, 0.5) * 1e6,
-                    percentile(v, 0.99) * 1e6, worst[name] * 1e6, percentile(loads[name], 0.5) * 1e3);
+        std::printf("%-12s %10.1f %10.1f %10.1f %12.3f %12.3f %12.3f\n", name.c_str(), percentile(v, 0.5) * 1e6,
+                    percentile(v, 0.99) * 1e6, worst[name] * 1e6, percentile(firstLoads[name], 0.5) * 1e3,
+                    percentile(loads[name], 0.5) * 1e3, percentile(loads[name], 1.0) * 1e3);
     return 0;
 }

@@ -23,6 +23,9 @@ enum class Ease {
 };
 
 float ease(Ease curve, float t);
+// The curve as a function, for easing many values by one curve without looking it up each time.
+using EaseFunction = float (*)(float);
+EaseFunction easeFunction(Ease curve);
 // "linear", "ease-in-out-sine", "ease-out-bounce", "spring", "punch", ...
 std::optional<Ease> easeFromName(std::string_view name);
 std::string_view easeName(Ease curve);

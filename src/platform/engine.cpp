@@ -55,14 +55,15 @@ void Engine::requestScene(std::string_view name) {
 
 bool Engine::invoke(ObjectRef target, std::string_view op, const Arg& arg) {
     GameObject* o = target.get();
-    if (trace_.wanted()) {
-        nlohmann::json a;
+    if (trace_.wants("send")) {
+        TraceValue a;
         if (arg.kind == ArgKind::Int)
             a = arg.number;
         else if (arg.kind == ArgKind::Object)
-            a = arg.object ? nlohmann::json(arg.object->name()) : nlohmann::json("(gone)");
-        trace_.event("send",
-                     {{"target", o ? o->name() : std::string("(none)")}, {"op", op}, {"arg", a}});
+            a = arg.object ? TraceValue(arg.object->name()) : TraceValue("(gone)");
+        trace_.event(
+            "send",
+            {{"target", o ? std::string_view(o->name()) : "(none)"}, {"op", op}, {"arg", a}});
     }
     if (!o) {
         log_.error("cannot send '" + std::string(op) + "': the target object is gone");

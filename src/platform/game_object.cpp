@@ -68,6 +68,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     else
         scene_->detachRoot(this);
     parent_ = parent;
+    transformChanged();
     if (parent_)
         parent_->children_.push_back(this);
     else
@@ -86,29 +87,40 @@ Vec3 GameObject::localEuler() const {
             normalizeAngle(localEuler_.z)};
 }
 
-void GameObject::setLocalEuler(Vec3 degrees) { localEuler_ = degrees; }
+void GameObject::setLocalEuler(Vec3 degrees) {
+    localEuler_ = degrees;
+    transformChanged();
+}
 
 Mat4 GameObject::localMatrix() const {
     return Mat4::trs(localPosition_, Quat::fromEuler(localEuler_), localScale_);
 }
 
-Mat4 GameObject::worldMatrix() const {
+void GameObject::forgetWorld() {
+    worldKept_ = false;
+    inverseKept_ = false;
+    for (GameObject* c : children_) c->transformChanged();
+}
+
+const Mat4& GameObject::keepWorld() const {
+    if (parent_) parent_->world();  // kept only while every parent keeps theirs
+    // The product from this object up, as it has always been taken: a kept matrix is bit for
+    // bit the one computed afresh.
     Mat4 m = localMatrix();
     for (const GameObject* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
-    return m;
+    world_ = m;
+    worldKept_ = true;
+    inverseKept_ = false;
+    return world_;
+}
+
+void GameObject::keepInverse() const {
+    invertible_ = world().inverse(inverseWorld_);
+    inverseKept_ = true;
 }
 
 Vec3 GameObject::position() const {
-    return parent_ ? parent_->worldMatrix().transformPoint(localPosition_) : localPosition_;
-}
-
-void GameObject::setPosition(Vec3 world) {
-    if (!parent_) {
-        localPosition_ = world;
-        return;
-    }
-    Mat4 inv;
-    if (parent_->worldMatrix().inverse(inv)) localPosition_ = inv.transformPoint(world);
+    return parent_ ? parent_->world().transformPoint(localPosition_) : localPosition_;
 }
 
 Quat GameObject::rotation() const {
@@ -119,12 +131,12 @@ Quat GameObject::rotation() const {
 
 void GameObject::setRotation(Quat world) {
     Quat local = parent_ ? parent_->rotation().conjugate() * world : world;
-    localEuler_ = local.toEuler();
+    setLocalEuler(local.toEuler());
 }
 
 void GameObject::setEuler(Vec3 worldDegrees) {
     if (!parent_) {
-        localEuler_ = worldDegrees;
+        setLocalEuler(worldDegrees);
         return;
     }
     setRotation(Quat::fromEuler(worldDegrees));
@@ -139,7 +151,7 @@ Vec3 GameObject::lossyScale() const {
 void GameObject::setLossyScale(Vec3 world) {
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
-    localScale_ = {div(world.x, ps.x), div(world.y, ps.y), div(world.z, ps.z)};
+    setLocalScale({div(world.x, ps.x), div(world.y, ps.y), div(world.z, ps.z)});
 }
 
 Component* GameObject::addByType(const TypeInfo& type) {

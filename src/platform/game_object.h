@@ -55,14 +55,25 @@ public:
 
     // Transform. Euler angles are degrees; reading one gives it in [0, 360).
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        transformChanged();
+    }
     Vec3 localEuler() const;
     void setLocalEuler(Vec3 degrees);
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        transformChanged();
+    }
 
     Vec3 position() const;
-    void setPosition(Vec3 world);
+    void setPosition(Vec3 world) {
+        if (!parent_)
+            setLocalPosition(world);
+        else if (const Mat4* inv = parent_->inverseWorld())
+            setLocalPosition(inv->transformPoint(world));
+    }
     Quat rotation() const;
     Vec3 euler() const { return rotation().toEuler(); }
     void setEuler(Vec3 worldDegrees);
@@ -71,7 +82,7 @@ public:
     void setLossyScale(Vec3 world);
 
     Mat4 localMatrix() const;
-    Mat4 worldMatrix() const;
+    Mat4 worldMatrix() const { return world(); }
 
     // Components. Lookups skip components that were removed this frame.
     template <class T>
@@ -108,18 +119,39 @@ private:
     friend class Scene;
     void refreshActive(bool wasActive);
     void detachChild(GameObject* child);
+    // The world matrix and its inverse are kept until the transform of this object or of a parent
+    // changes. An object keeps its matrix only while every parent keeps theirs, so forgetting
+    // stops at an object that has already forgotten.
+    void transformChanged() {
+        if (worldKept_) forgetWorld();
+    }
+    void forgetWorld();
+    const Mat4& world() const { return worldKept_ ? world_ : keepWorld(); }
+    const Mat4* inverseWorld() const {  // null when the world matrix is singular
+        if (!inverseKept_) keepInverse();
+        return invertible_ ? &inverseWorld_ : nullptr;
+    }
+    const Mat4& keepWorld() const;
+    void keepInverse() const;
 
+    // What a move reads and writes, together at the front: tweens move thousands of objects a
+    // frame. The inverse follows, for the moves of the children.
+    GameObject* parent_ = nullptr;
+    Vec3 localPosition_{};
+    Vec3 localEuler_{};
+    Vec3 localScale_{1, 1, 1};
+    mutable bool worldKept_ = false;
+    mutable bool inverseKept_ = false;  // only while the world matrix is kept
+    mutable bool invertible_ = false;
+    mutable Mat4 inverseWorld_;
+    mutable Mat4 world_;
     Scene* scene_;
     SlotTable<GameObject>::Id id_{};
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool destroyed_ = false;
-    GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
-    Vec3 localPosition_{};
-    Vec3 localEuler_{};
-    Vec3 localScale_{1, 1, 1};
     std::vector<std::unique_ptr<Component>> components_;
 };
 

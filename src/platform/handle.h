@@ -1,5 +1,6 @@
 #pragma once
 // Generation-checked handles: a handle to an object or component that is gone reads as empty.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,12 +15,32 @@ class Component;
 // occupant goes away, so an old handle never reaches the next occupant.
 template <class T>
 class SlotTable {
+    struct Slot;
+
 public:
     struct Id {
         uint32_t index = 0;
         uint32_t generation = 0;  // 0 is never a live generation
         friend bool operator==(Id, Id) = default;
     };
+
+    // The slots as they stand, for many look-ups in a row: good until the next add().
+    class View {
+    public:
+        // A slot's generation is never 0, so an empty handle matches none.
+        T* get(Id id) const {
+            if (id.index >= size_) return nullptr;
+            const Slot& s = slots_[id.index];
+            return s.generation == id.generation ? s.item : nullptr;
+        }
+
+    private:
+        friend class SlotTable;
+        View(const Slot* slots, size_t size) : slots_(slots), size_(size) {}
+        const Slot* slots_;
+        size_t size_;
+    };
+    View view() const { return {slots_.data(), slots_.size()}; }
 
     Id add(T* item) {
         uint32_t index;
@@ -32,33 +53,26 @@ public:
         }
         Slot& s = slots_[index];
         s.item = item;
-        s.live = true;
         return {index, s.generation};
     }
     // The occupant is going away: handles read empty from now on, memory may still be in use.
     void retire(Id id) {
-        if (Slot* s = slot(id)) s->live = false;
+        if (Slot* s = slot(id)) s->item = nullptr;
     }
     // The occupant's memory is gone: the slot can be reused.
     void release(Id id) {
         if (Slot* s = slot(id)) {
             s->item = nullptr;
-            s->live = false;
             if (++s->generation == 0) s->generation = 1;
             free_.push_back(id.index);
         }
     }
-    T* get(Id id) const {
-        if (id.generation == 0 || id.index >= slots_.size()) return nullptr;
-        const Slot& s = slots_[id.index];
-        return (s.generation == id.generation && s.live) ? s.item : nullptr;
-    }
+    T* get(Id id) const { return view().get(id); }
 
 private:
     struct Slot {
-        T* item = nullptr;
+        T* item = nullptr;  // null once its occupant is retired
         uint32_t generation = 1;
-        bool live = false;
     };
     Slot* slot(Id id) {
         if (id.generation == 0 || id.index >= slots_.size()) return nullptr;
@@ -86,6 +100,7 @@ public:
     }
     explicit operator bool() const { return get() != nullptr; }
     bool isNull() const { return id_.generation == 0; }
+    SlotTable<GameObject>::Id id() const { return id_; }
     friend bool operator==(ObjectRef a, ObjectRef b) { return a.id_ == b.id_; }
 
 private:

@@ -30,14 +30,24 @@ struct Vec3 {
     Vec3& operator+=(Vec3 b) { return *this = *this + b; }
 };
 
-inline Vec3 scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-inline float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vec3 scale(Vec3 a, Vec3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+inline float dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline Vec3 cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline float length(Vec3 a) { return std::sqrt(dot(a, a)); }
-inline float distance(Vec3 a, Vec3 b) { return length(a - b); }
-inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+inline float length(Vec3 a) {
+    return std::sqrt(dot(a, a));
+}
+inline float distance(Vec3 a, Vec3 b) {
+    return length(a - b);
+}
+inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
@@ -66,7 +76,14 @@ struct Mat4 {
     float at(int row, int col) const { return m[col * 4 + row]; }
     static Mat4 trs(Vec3 t, Quat r, Vec3 s);
     friend Mat4 operator*(const Mat4& a, const Mat4& b);
-    Vec3 transformPoint(Vec3 p) const;
+    Vec3 transformPoint(Vec3 p) const {
+        // Four rows at once, each summed in the order of the three-row form (the fourth is
+        // thrown away): the compiler makes this four-wide.
+        float out[4];
+        for (int row = 0; row < 4; ++row)
+            out[row] = m[row] * p.x + m[4 + row] * p.y + m[8 + row] * p.z + m[12 + row];
+        return {out[0], out[1], out[2]};
+    }
     Vec3 transformVector(Vec3 v) const;
     Vec3 column(int c) const { return {at(0, c), at(1, c), at(2, c)}; }
     void setColumn(int c, Vec3 v) {

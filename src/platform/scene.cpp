@@ -39,9 +39,9 @@ GameObject* Scene::create(std::string name, GameObject* parent) {
 
 GameObject* Scene::instantiate(const GameObject& original) {
     GameObject* copy = create(original.name());
-    copy->localPosition_ = original.position();
+    copy->setLocalPosition(original.position());
     copy->setRotation(original.rotation());
-    copy->localScale_ = original.lossyScale();
+    copy->setLocalScale(original.lossyScale());
     copy->tag_ = original.tag_;
     copy->activeSelf_ = original.activeSelf_;
     for (auto& c : original.components()) {

@@ -25,152 +25,295 @@ float adjustRotationTarget(float current, float target) {
     return target;
 }
 
-Vec3 TweenService::read(const Tween& t, const GameObject& o) const {
-    switch (t.kind) {
-        case TweenKind::Move:
-            return t.spec.space == Space::World ? o.position() : o.localPosition();
-        case TweenKind::Scale: return o.localScale();
-        case TweenKind::Rotate:
-            return t.spec.space == Space::World ? o.euler() : o.localEuler();
+TweenKind TweenService::kindOf(Target target) {
+    switch (target) {
+        case Target::LocalPosition:
+        case Target::Position:
+            return TweenKind::Move;
+        case Target::LocalScale:
+            return TweenKind::Scale;
+        case Target::LocalEuler:
+        case Target::Euler:
+            break;
+    }
+    return TweenKind::Rotate;
+}
+
+Vec3 TweenService::read(const Step& t, const GameObject& o) {
+    switch (t.target) {
+        case Target::LocalPosition:
+            return o.localPosition();
+        case Target::Position:
+            return o.position();
+        case Target::LocalScale:
+            return o.localScale();
+        case Target::LocalEuler:
+            return o.localEuler();
+        case Target::Euler:
+            return o.euler();
     }
     return {};
 }
 
-void TweenService::add(GameObject& o, TweenKind kind, TweenSpec spec) {
-    Tween t;
-    t.object = o.ref();
-    t.kind = kind;
-    t.spec = std::move(spec);
-    if (t.spec.delay <= 0.0f) {
-        t.spec.delay = 0.0f;
-        if (!begin(t, o)) return;
+void TweenService::write(const Step& t, GameObject& o, Vec3 v) {
+    switch (t.target) {
+        case Target::LocalPosition:
+            o.setLocalPosition(v);
+            break;
+        case Target::Position:
+            o.setPosition(v);
+            break;
+        case Target::LocalScale:
+            o.setLocalScale(v);
+            break;
+        case Target::LocalEuler:
+            o.setLocalEuler(v);
+            break;
+        case Target::Euler:
+            o.setEuler(v);
+            break;
     }
-    tweens_.push_back(std::move(t));
 }
 
-bool TweenService::begin(Tween& t, GameObject& o) {
-    for (auto& other : tweens_) {
-        if (other.dead || !other.started || other.kind != t.kind || !(other.object == t.object))
-            continue;
-        if (!other.paused && other.spec.sameSettings(t.spec)) return false;
-        other.dead = true;
+// The value at this progress, written; positions, the most common, without a further call.
+inline void TweenService::apply(const Step& t, GameObject& o, float progress) {
+    Vec3 v = t.from + t.delta * t.curve(progress);
+    if (t.target == Target::LocalPosition)
+        o.setLocalPosition(v);
+    else if (t.target == Target::Position)
+        o.setPosition(v);
+    else
+        write(t, o, v);
+}
+
+uint32_t TweenService::keepSpec(TweenSpec spec) {
+    if (freeSpecs_.empty()) {
+        specs_.push_back(std::move(spec));
+        return static_cast<uint32_t>(specs_.size() - 1);
     }
-    t.started = true;
+    uint32_t i = freeSpecs_.back();
+    freeSpecs_.pop_back();
+    specs_[i] = std::move(spec);
+    return i;
+}
+
+void TweenService::dropSpec(uint32_t spec) {
+    specs_[spec] = {};
+    freeSpecs_.push_back(spec);
+}
+
+TweenService::Step* TweenService::running(ObjectRef object, TweenKind kind) {
+    uint32_t slot = object.id().index;
+    if (slot >= running_.size()) return nullptr;
+    uint32_t at = running_[slot][static_cast<size_t>(kind)];
+    if (at == 0 || at > steps_.size()) return nullptr;
+    Step& t = steps_[at - 1];
+    return !t.dead() && t.started() && kindOf(t.target) == kind && t.object == object ? &t
+                                                                                      : nullptr;
+}
+
+void TweenService::setRunning(const Step& t, size_t at) {
+    uint32_t slot = t.object.id().index;
+    if (slot >= running_.size()) running_.resize(slot + 1);
+    running_[slot][static_cast<size_t>(kindOf(t.target))] = static_cast<uint32_t>(at + 1);
+}
+
+void TweenService::add(GameObject& o, TweenKind kind, TweenSpec spec) {
+    bool world = spec.space == Space::World;
+    Step t;
+    t.object = o.ref();
+    switch (kind) {
+        case TweenKind::Move:
+            t.target = world ? Target::Position : Target::LocalPosition;
+            break;
+        case TweenKind::Scale:
+            t.target = Target::LocalScale;
+            break;
+        case TweenKind::Rotate:
+            t.target = world ? Target::Euler : Target::LocalEuler;
+            break;
+    }
+    t.curve = easeFunction(spec.ease);
+    if (spec.delay <= 0.0f) {
+        spec.delay = 0.0f;
+        if (!begin(t, spec, o)) return;
+        setRunning(t, steps_.size());
+    }
+    t.delay = spec.delay;
+    t.spec = keepSpec(std::move(spec));
+    steps_.push_back(t);
+}
+
+bool TweenService::begin(Step& t, const TweenSpec& spec, GameObject& o) {
+    const TweenKind kind = kindOf(t.target);
+    if (Step* other = running(t.object, kind); other && other != &t) {
+        if (!other->paused() && specs_[other->spec].sameSettings(spec)) return false;
+        other->mark(Dead);
+    }
+    t.mark(Started);
     t.from = read(t, o);
-    t.to = t.from;
-    const std::optional<float>* axes[3] = {&t.spec.x, &t.spec.y, &t.spec.z};
+    Vec3 to = t.from;
+    const std::optional<float>* axes[3] = {&spec.x, &spec.y, &spec.z};
     for (int i = 0; i < 3; ++i) {
         if (!*axes[i]) continue;
         float target = **axes[i];
-        if (t.kind == TweenKind::Rotate) {
+        if (kind == TweenKind::Rotate) {
             target = adjustRotationTarget(t.from[i], target);
             t.from[i] = normalizeAngle(t.from[i]);
         }
-        t.to[i] = target;
+        to[i] = target;
     }
-    if (t.spec.speed) {
-        float dist = length(t.to - t.from);
-        t.duration = *t.spec.speed > 0 ? dist / *t.spec.speed : 0.0;
+    t.delta = to - t.from;
+    if (spec.speed) {
+        float dist = length(t.delta);
+        t.duration = *spec.speed > 0 ? dist / *spec.speed : 0.0f;
     } else {
-        t.duration = std::max(0.0f, t.spec.time);
+        t.duration = std::max(0.0f, spec.time);
     }
+    if (t.duration <= 0.0)
+        t.run = spec.loop == LoopMode::None ? Run::Instant : Run::Held;
+    else
+        t.run = spec.loop == LoopMode::Loop       ? Run::Loop
+                : spec.loop == LoopMode::PingPong ? Run::PingPong
+                                                  : Run::Once;
     return true;
 }
 
-void TweenService::apply(Tween& t, GameObject& o, float progress) {
-    float e = ease(t.spec.ease, progress);
-    Vec3 v = t.from + (t.to - t.from) * e;
-    switch (t.kind) {
-        case TweenKind::Move:
-            if (t.spec.space == Space::World)
-                o.setPosition(v);
-            else
-                o.setLocalPosition(v);
-            break;
-        case TweenKind::Scale: o.setLocalScale(v); break;
-        case TweenKind::Rotate:
-            if (t.spec.space == Space::World)
-                o.setEuler(v);
-            else
-                o.setLocalEuler(v);
-            break;
+bool TweenService::startsNow(Step& t, GameObject& o, double clock, size_t at) {
+    if (!timeReached(clock, t.delay)) return false;
+    if (!begin(t, specs_[t.spec], o)) {
+        t.mark(Dead);
+        return false;
     }
+    setRunning(t, at);
+    return true;
 }
 
 void TweenService::pause(const GameObject& o) {
-    for (auto& t : tweens_)
-        if (t.object == o.ref()) t.paused = true;
+    for (auto& t : steps_)
+        if (t.object == o.ref()) t.mark(Paused);
 }
 
 void TweenService::resume(const GameObject& o) {
-    for (auto& t : tweens_)
-        if (t.object == o.ref()) t.paused = false;
+    for (auto& t : steps_)
+        if (t.object == o.ref()) t.unmark(Paused);
 }
 
 void TweenService::stop(const GameObject& o) {
-    for (auto& t : tweens_)
-        if (t.object == o.ref()) t.dead = true;
+    for (auto& t : steps_)
+        if (t.object == o.ref()) t.mark(Dead);
 }
 
 bool TweenService::isMoving(const GameObject& o) const {
-    for (auto& t : tweens_)
-        if (!t.dead && !t.paused && t.object == o.ref()) return true;
+    for (auto& t : steps_)
+        if (!t.dead() && !t.paused() && t.object == o.ref()) return true;
     return false;
 }
 
+void TweenService::clear() {
+    steps_.clear();
+    specs_.clear();
+    freeSpecs_.clear();
+    running_.clear();
+}
+
+namespace {
+
+// The part of the current round gone by, as a fraction of it.
+float fraction(double rounds) {
+    // Rounds are never negative, and below 2^62 their whole part is their conversion to an
+    // integer: the value std::floor gives, in fewer instructions.
+    double whole =
+        rounds < 0x1p62 ? static_cast<double>(static_cast<int64_t>(rounds)) : std::floor(rounds);
+    return static_cast<float>(rounds - whole);
+}
+
+float there(double rounds) {
+    double phase = std::fmod(rounds, 2.0);
+    return static_cast<float>(phase <= 1.0 ? phase : 2.0 - phase);
+}
+
+}  // namespace
+
+TweenService::Turn TweenService::prepare(Step& t, GameObject* o, double dt, size_t at) {
+    if (!o || t.dead())
+        return Turn::Drop;  // stopped or replaced, or its object is gone (no callback then)
+    if (t.paused()) return Turn::Keep;
+    t.frames += 1;
+    if (startsNow(t, *o, t.frames * dt, at)) return Turn::Move;
+    return t.dead() ? Turn::Drop : Turn::Keep;  // dead when dropped at its start
+}
+
 void TweenService::step(double dt) {
-    dt_ = dt;
-    // Tweens added by callbacks during this pass also take their first step in it.
-    for (size_t i = 0; i < tweens_.size(); ++i) {
-        if (tweens_[i].dead) continue;
-        GameObject* o = tweens_[i].object.get();
-        if (!o) {
-            tweens_[i].dead = true;  // its object is gone: no callback (paused or not)
-            continue;
-        }
-        if (tweens_[i].paused) continue;
-        Tween& t = tweens_[i];
-        ++t.frames;
-        double clock = static_cast<double>(t.frames) * dt;
-        if (!t.started) {
-            if (!timeReached(clock, t.spec.delay)) continue;
-            Tween copy = t;
-            t.dead = true;  // begin() must not see it as its own rival
-            if (!begin(copy, *o)) continue;
-            copy.dead = false;
-            tweens_[i] = std::move(copy);
-        }
-        Tween& run = tweens_[i];
-        double elapsed = std::max(0.0, clock - run.spec.delay);
-        if (run.duration <= 0.0 || (run.spec.loop == LoopMode::None && timeReached(elapsed, run.duration))) {
-            if (run.spec.loop != LoopMode::None && run.duration <= 0.0) {
-                apply(run, *o, 1.0f);
+    static_assert(sizeof(Step) <= 72, "every step of every tween reads one");
+    // Taken again after a callback, which may add objects and tweens.
+    SlotTable<GameObject>::View objects = objectTable().view();
+    Step* first = steps_.data();
+    Step* end = first + steps_.size();
+    // Ended tweens are left out as the pass goes: the rest move down, keeping their order, and
+    // the place they leave reads as ended for the callbacks of this pass. Tweens added by those
+    // callbacks also take their first step in it.
+    Step* kept = first;
+    for (Step* t = first; t != end; ++t) {
+        GameObject* o = objects.get(t->object.id());
+        bool moves = true;
+        if (o && t->flags == Started) [[likely]] {  // simply running
+            t->frames += 1;
+        } else {
+            Turn turn = prepare(*t, o, dt, static_cast<size_t>(t - first));
+            if (turn == Turn::Drop) {
+                dropSpec(t->spec);
                 continue;
             }
-            apply(run, *o, 1.0f);
-            run.dead = true;
-            if (!run.spec.onComplete.empty()) {
-                ObjectRef target = run.spec.callbackTarget.isNull() ? run.object : run.spec.callbackTarget;
-                std::string op = run.spec.onComplete;
-                Arg arg = run.spec.callbackArg;
-                scene_.engine().invoke(target, op, arg);
+            moves = turn == Turn::Move;
+        }
+        if (moves) {
+            double elapsed = t->frames * dt - t->delay;
+            elapsed = elapsed > 0.0 ? elapsed : 0.0;
+            double duration = t->duration;
+            float progress = 1.0f;
+            // The common runs first, by plain tests rather than a table.
+            if (t->run == Run::Once && !timeReached(elapsed, duration)) {
+                progress = static_cast<float>(elapsed / duration);
+            } else if (t->run == Run::Loop) {
+                progress = fraction(elapsed / duration);
+            } else if (t->run == Run::PingPong) {
+                progress = there(elapsed / duration);
+            } else if (t->run != Run::Held) {  // at its end: Once, or Instant
+                apply(*t, *o, 1.0f);
+                size_t at = static_cast<size_t>(t - first),
+                       keptAt = static_cast<size_t>(kept - first);
+                finish(at);
+                objects = objectTable().view();
+                first = steps_.data();
+                end = first + steps_.size();
+                t = first + at;
+                kept = first + keptAt;
+                dropSpec(t->spec);
+                continue;
             }
-            continue;
+            apply(*t, *o, progress);
         }
-        double rounds = elapsed / run.duration;
-        float p;
-        if (run.spec.loop == LoopMode::Loop) {
-            p = static_cast<float>(rounds - std::floor(rounds));
-        } else if (run.spec.loop == LoopMode::PingPong) {
-            double phase = std::fmod(rounds, 2.0);
-            p = static_cast<float>(phase <= 1.0 ? phase : 2.0 - phase);
-        } else {
-            p = static_cast<float>(rounds);
+        if (kept != t) {
+            *kept = *t;
+            t->mark(Dead);
+            if (kept->started()) setRunning(*kept, static_cast<size_t>(kept - first));
         }
-        apply(run, *o, p);
+        ++kept;
     }
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }),
-                  tweens_.end());
+    steps_.resize(static_cast<size_t>(kept - first));
+}
+
+void TweenService::finish(size_t i) {
+    Step& t = steps_[i];
+    t.mark(Dead);
+    TweenSpec& spec = specs_[t.spec];
+    if (spec.onComplete.empty()) return;
+    ObjectRef target = spec.callbackTarget.isNull() ? t.object : spec.callbackTarget;
+    std::string op = std::move(spec.onComplete);
+    Arg arg = spec.callbackArg;
+    // The call may add tweens, so nothing of steps_ or specs_ is held across it.
+    scene_.engine().invoke(target, op, arg);
 }
 
 }  // namespace bw

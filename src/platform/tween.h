@@ -6,6 +6,7 @@
 //    one is moving and every setting of the two is equal: then the new one is dropped.
 //  - A delayed tween takes its start values and applies that rule when its delay is over.
 //  - Pause, resume and stop act on every tween of an object, delayed ones included.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,7 +40,7 @@ struct TweenSpec {
 };
 
 class TweenService {
-public:
+  public:
     explicit TweenService(Scene& scene) : scene_(scene) {}
 
     void move(GameObject& o, TweenSpec spec) { add(o, TweenKind::Move, std::move(spec)); }
@@ -52,33 +53,72 @@ public:
     void stop(const GameObject& o);
     // Whether the object has a tween that is not paused (delayed ones count).
     bool isMoving(const GameObject& o) const;
-    size_t count() const { return tweens_.size(); }
+    size_t count() const { return steps_.size(); }
 
     // Advances every tween by one frame of dt seconds.
     void step(double dt);
-    void clear() { tweens_.clear(); }
+    void clear();
 
-private:
-    struct Tween {
-        ObjectRef object;
-        TweenKind kind;
-        TweenSpec spec;
-        int64_t frames = 0;  // frames counted while not paused
-        bool started = false;
-        bool paused = false;
-        bool dead = false;
-        Vec3 from{};
-        Vec3 to{};
-        double duration = 0;
+  private:
+    // What a tween writes.
+    enum class Target : uint8_t { LocalPosition, Position, LocalScale, LocalEuler, Euler };
+    // How a started tween runs, settled when it starts.
+    enum class Run : uint8_t {
+        Once,
+        Loop,
+        PingPong,
+        Instant,  // no time and no loop: at its end in its first step
+        Held,     // a loop of no time: stays at its end
     };
+    enum Flag : uint8_t { Started = 1, Paused = 2, Dead = 4 };
+    // What a step reads of a tween, kept small and together; the request itself is in specs_.
+    struct Step {
+        ObjectRef object;
+        Vec3 from{};
+        Vec3 delta{};         // to the target
+        double frames = 0;    // frames counted while not paused: whole numbers, exact up to 2^53
+        double duration = 0;  // seconds: a float time, or a float distance over a float speed
+        double delay = 0;     // seconds, a float's value
+        EaseFunction curve = nullptr;
+        uint32_t spec = 0;  // its request in specs_
+        Target target = Target::LocalPosition;
+        Run run = Run::Once;
+        uint8_t flags =
+            0;  // Started, Paused, Dead: one byte, so a running one is found by one test
+
+        bool started() const { return flags & Started; }
+        bool paused() const { return flags & Paused; }
+        bool dead() const { return flags & Dead; }
+        void mark(uint8_t flag) { flags |= flag; }
+        void unmark(uint8_t flag) { flags &= static_cast<uint8_t>(~flag); }
+    };
+    static TweenKind kindOf(Target target);
+    enum class Turn : uint8_t { Move, Keep, Drop };
+    // This step of a tween that is not simply running: its frame counted unless paused, and
+    // started when due.
+    Turn prepare(Step& t, GameObject* o, double dt, size_t at);
+    // Whether a waiting tween starts at this clock; a dropped one reads as dead.
+    bool startsNow(Step& t, GameObject& o, double clock, size_t at);
     // Takes the start values and applies the replacement rule; false when dropped.
-    bool begin(Tween& t, GameObject& o);
-    void apply(Tween& t, GameObject& o, float progress);
-    Vec3 read(const Tween& t, const GameObject& o) const;
+    bool begin(Step& t, const TweenSpec& spec, GameObject& o);
+    // The started tween of that kind of that object, if it has one (it has at most one).
+    Step* running(ObjectRef object, TweenKind kind);
+    void setRunning(const Step& t, size_t at);
+    // The end of steps_[i], its final value applied: its callback, once.
+    void finish(size_t i);
+    static void apply(const Step& t, GameObject& o, float progress);
+    static void write(const Step& t, GameObject& o, Vec3 v);
+    static Vec3 read(const Step& t, const GameObject& o);
+    uint32_t keepSpec(TweenSpec spec);
+    void dropSpec(uint32_t spec);
 
     Scene& scene_;
-    std::vector<Tween> tweens_;
-    double dt_ = 1.0 / 60.0;
+    std::vector<Step> steps_;  // in the order they were requested
+    std::vector<TweenSpec> specs_;
+    std::vector<uint32_t> freeSpecs_;
+    // By an object's slot and a kind: the place in steps_ of its started tween, plus one (0 for
+    // none). An entry may be out of date; running() checks what it finds there.
+    std::vector<std::array<uint32_t, 3>> running_;
 };
 
 // The one-turn rule for a rotation target seen from the current angle.

@@ -152,6 +152,70 @@ TEST(Transform, MovingAnObjectUnderAnInactiveParentDeactivatesIt) {
     EXPECT_FALSE(o.activeInHierarchy());
 }
 
+// World matrices are kept between reads. Every change to the object or to any of its parents
+// must show in the next read, bit for bit as the matrix built afresh from the local values.
+struct Change {
+    const char* name;
+    int level;  // 0 the object itself, 1 its parent, 2 the parent's parent
+    void (*apply)(GameObject& changed, GameObject& elsewhere);
+    friend void PrintTo(const Change& c, std::ostream* os) { *os << c.name << " at level " << c.level; }
+};
+
+class KeptWorld : public ::testing::TestWithParam<Change> {};
+
+Mat4 builtAfresh(const GameObject& o) {
+    Mat4 m = o.localMatrix();
+    for (const GameObject* p = o.parent(); p; p = p->parent()) m = p->localMatrix() * m;
+    return m;
+}
+
+TEST_P(KeptWorld, FollowsEveryChangeOfTheObjectAndItsParents) {
+    const Change& c = GetParam();
+    World w;
+    GameObject& top = w.object("Top", {3, 1, 0});
+    top.setLocalEuler({0, 0, 30});
+    top.setLocalScale({2, 0.5f, 1});
+    GameObject& mid = w.object("Mid", {1, -2, 0}, &top);
+    mid.setLocalEuler({0, 0, -45});
+    GameObject& leaf = w.object("Leaf", {0.5f, 0.25f, 0}, &mid);
+    GameObject& elsewhere = w.object("Elsewhere", {-4, 2, 0});
+    elsewhere.setLocalEuler({0, 0, 90});
+    GameObject* levels[] = {&leaf, &mid, &top};
+    // Only the leaf's own matrix is read, so the parents' are kept through it.
+    ASSERT_EQ(leaf.worldMatrix().m, builtAfresh(leaf).m);
+    c.apply(*levels[c.level], elsewhere);
+    EXPECT_EQ(leaf.worldMatrix().m, builtAfresh(leaf).m);
+    EXPECT_EQ(leaf.position(), builtAfresh(*leaf.parent()).transformPoint(leaf.localPosition()));
+    // A world move is written against the parent's matrix of this moment.
+    leaf.setPosition({1, 1, 0});
+    expectNear(leaf.position(), {1, 1, 0});
+    c.apply(*levels[c.level], elsewhere);
+    EXPECT_EQ(leaf.worldMatrix().m, builtAfresh(leaf).m);
+}
+
+void movedLocally(GameObject& o, GameObject&) { o.setLocalPosition(o.localPosition() + Vec3{1, 2, 0}); }
+void turnedLocally(GameObject& o, GameObject&) { o.setLocalEuler(o.localEuler() + Vec3{0, 0, 25}); }
+void scaledLocally(GameObject& o, GameObject&) { o.setLocalScale(scale(o.localScale(), {1.5f, 2, 1})); }
+void movedInTheWorld(GameObject& o, GameObject&) { o.setPosition(o.position() + Vec3{-1, 0.5f, 0}); }
+void turnedInTheWorld(GameObject& o, GameObject&) { o.setEuler(o.euler() + Vec3{0, 0, 60}); }
+void rotatedInTheWorld(GameObject& o, GameObject&) { o.setRotation(Quat::fromEuler({0, 0, 10}) * o.rotation()); }
+void scaledInTheWorld(GameObject& o, GameObject&) { o.setLossyScale(scale(o.lossyScale(), {0.5f, 3, 1})); }
+void movedUnderAnother(GameObject& o, GameObject& other) { o.setParent(&other); }
+void movedUnderAnotherAsItIs(GameObject& o, GameObject& other) { o.setParent(&other, false); }
+
+const Change kChanges[] = {
+    {"local move", 0, movedLocally},          {"local move", 1, movedLocally},
+    {"local move", 2, movedLocally},          {"local turn", 1, turnedLocally},
+    {"local turn", 2, turnedLocally},         {"local scale", 0, scaledLocally},
+    {"local scale", 2, scaledLocally},        {"world move", 1, movedInTheWorld},
+    {"world move", 2, movedInTheWorld},       {"world turn", 0, turnedInTheWorld},
+    {"world turn", 1, turnedInTheWorld},      {"world rotation", 2, rotatedInTheWorld},
+    {"world scale", 1, scaledInTheWorld},     {"world scale", 0, scaledInTheWorld},
+    {"new parent", 0, movedUnderAnother},     {"new parent", 1, movedUnderAnother},
+    {"new parent, local values kept", 1, movedUnderAnotherAsItIs},
+};
+INSTANTIATE_TEST_SUITE_P(Table, KeptWorld, ::testing::ValuesIn(kChanges));
+
 TEST(Transform, ANegativeScaleMirrorsTheWorldPlaceOfChildren) {
     World w;
     GameObject& p = w.object("P", {1, 0, 0});

@@ -529,6 +529,74 @@ TEST_F(TweenTest, ACallbackMayStartTheNextTweenOfTheSameObject) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Ended tweens leave the list in the pass that ends them; the rest keep their order and rules.
+
+// A linear move of B to x 2 in 2 s, where B's path tells which tween moved it.
+TweenSpec longMove() { return {.x = 2.0f, .time = 2, .ease = Ease::Linear}; }
+
+TEST_F(TweenTest, AnIdenticalRequestIsDroppedAfterEarlierTweensEnded) {
+    GameObject& b = w.object("B");
+    tweens().move(*o, {.x = 1.0f, .time = 0.25f});
+    tweens().move(b, longMove());
+    w.step(20);  // the first has ended: B's tween now stands first
+    tweens().move(b, longMove());
+    w.step(60);
+    EXPECT_FLOAT_EQ(b.position().x, 2.0f * 80 / 120) << "the running tween was not found and kept";
+    tweens().move(b, {.x = -1.0f, .time = 0.5f, .ease = Ease::Linear});
+    w.step(60);
+    EXPECT_FLOAT_EQ(b.position().x, -1.0f) << "the running tween was not found and replaced";
+}
+
+TEST_F(TweenTest, ACallbackReplacesATweenThatMovedUpInTheSamePass) {
+    GameObject& b = w.object("B");
+    GameObject& c = w.object("C");
+    auto* cp = c.add<Probe>();
+    tweens().move(*o, {.x = 1.0f, .time = 0.25f});
+    tweens().move(b, longMove());
+    tweens().move(c, {.x = 1.0f, .time = 0.5f, .ease = Ease::Linear, .onComplete = "Ping"});
+    cp->onPing = [&](Probe&) { tweens().move(b, {.x = -1.0f, .time = 0.25f, .ease = Ease::Linear}); };
+    w.step(30);
+    EXPECT_EQ(cp->pings, 1);
+    w.step(60);
+    EXPECT_FLOAT_EQ(b.position().x, -1.0f) << "B's first tween was left running";
+}
+
+TEST_F(TweenTest, ACallbackStopsATweenAlreadySteppedThisFrame) {
+    GameObject& b = w.object("B");
+    auto* bp = b.add<Probe>();
+    tweens().move(*o, {.x = 1.0f, .time = 0.25f});
+    tweens().move(b, {.x = 2.0f, .time = 2, .ease = Ease::Linear, .onComplete = "Ping"});
+    GameObject& c = w.object("C");
+    auto* cp = c.add<Probe>();
+    tweens().move(c, {.x = 1.0f, .time = 0.5f, .onComplete = "Ping"});
+    cp->onPing = [&](Probe&) { tweens().stop(b); };
+    w.step(30);
+    float stopped = b.position().x;
+    w.step(120);
+    EXPECT_FLOAT_EQ(b.position().x, stopped);
+    EXPECT_EQ(bp->pings, 0);
+    EXPECT_FALSE(tweens().isMoving(b));
+}
+
+TEST_F(TweenTest, PausedAndDelayedTweensKeepTheirPlaceWhenOthersEnd) {
+    GameObject& paused = w.object("Paused");
+    GameObject& delayed = w.object("Delayed");
+    tweens().move(*o, {.x = 1.0f, .time = 0.25f});
+    tweens().move(paused, longMove());
+    tweens().move(delayed, {.x = 2.0f, .time = 1, .delay = 1, .ease = Ease::Linear});
+    w.step(12);
+    tweens().pause(paused);
+    w.step(48);  // the first ends meanwhile
+    EXPECT_FLOAT_EQ(paused.position().x, 2.0f * 12 / 120);
+    EXPECT_FLOAT_EQ(delayed.position().x, 0.0f);
+    tweens().resume(paused);
+    w.step(30);
+    EXPECT_FLOAT_EQ(paused.position().x, 2.0f * 42 / 120);
+    EXPECT_FLOAT_EQ(delayed.position().x, 1.0f);
+    EXPECT_EQ(tweens().count(), 2u);
+}
+
+// ---------------------------------------------------------------------------------------------
 // The tweened object's life.
 
 TEST_F(TweenTest, ATweenWhoseObjectIsDestroyedEndsWithoutItsCallback) {

@@ -35,16 +35,45 @@ std::string fmt(double v) {
 }  // namespace
 
 Runner::Runner(EngineHost& engine) : engine_(engine) {
-    engine_.trace().addListener([this](const nlohmann::json& line) {
-        const std::string& ev = line["ev"].get_ref<const std::string&>();
-        if (ev == "log" || ev == "error") logLines_.push_back(line["text"].get<std::string>());
-        if (logLines_.size() > 10000) logLines_.pop_front();
-        events_.push_back(line);
-        if (events_.size() > 10000) events_.pop_front();
-    });
+    // Only what a check of the script reads is kept, and only that is made into JSON: the
+    // other events of a run cost the runner nothing.
+    listener_ = engine_.trace().addListener(
+        [this](std::string_view kind) { return reads(kind); },
+        [this](const TraceEvent& e) {
+            if (readsLog_ && (e.kind == "log" || e.kind == "error")) {
+                const TraceValue* text = e.field("text");
+                logLines_.emplace_back(text ? text->text() : "");
+                if (logLines_.size() > 10000) logLines_.pop_front();
+            }
+            if (std::find(eventKinds_.begin(), eventKinds_.end(), e.kind) != eventKinds_.end()) {
+                events_.push_back(e.line());
+                if (events_.size() > 10000) events_.pop_front();
+            }
+        });
 }
 
-bool Runner::checkEvent(const Condition& cond, std::string& why) {
+Runner::~Runner() {
+    engine_.trace().removeListener(listener_);
+}
+
+bool Runner::reads(std::string_view kind) const {
+    if (readsLog_ && (kind == "log" || kind == "error")) return true;
+    return std::find(eventKinds_.begin(), eventKinds_.end(), kind) != eventKinds_.end();
+}
+
+void Runner::readFor(const std::vector<Command>& commands) {
+    using K = Condition::Kind;
+    for (const Command& c : commands) {
+        if (!c.condition) continue;
+        const Condition& cond = *c.condition;
+        if (cond.kind == K::Log || cond.kind == K::NoLog) readsLog_ = true;
+        if ((cond.kind == K::Event || cond.kind == K::NoEvent) &&
+            std::find(eventKinds_.begin(), eventKinds_.end(), cond.name) == eventKinds_.end())
+            eventKinds_.push_back(cond.name);
+    }
+}
+
+bool Runner::checkEvent(const Condition& cond, std::string* why) {
     auto fits = [&](const nlohmann::json& e) {
         if (e["ev"] != cond.name) return false;
         for (const auto& [key, value] : cond.fields) {
@@ -54,20 +83,26 @@ bool Runner::checkEvent(const Condition& cond, std::string& why) {
         }
         return true;
     };
-    std::string wanted = "'" + cond.name + "'";
-    for (const auto& [key, value] : cond.fields) wanted += " " + key + "=" + value;
     auto it = std::find_if(events_.begin(), events_.end(), fits);
     bool found = it != events_.end();
     if (cond.kind == Condition::Kind::Event) {
-        // What was traced of the kind, to show what came instead.
-        std::string seen;
-        for (const auto& e : events_)
-            if (e["ev"] == cond.name) seen = e.dump();
-        why = "no " + wanted + " event traced" + (seen.empty() ? "" : "; the last one: " + seen);
-        if (found) events_.erase(events_.begin(), it + 1);
-        return found;
+        if (found) {
+            events_.erase(events_.begin(), it + 1);
+            return true;
+        }
+        if (why) {
+            std::string wanted = "'" + cond.name + "'";
+            for (const auto& [key, value] : cond.fields) wanted += " " + key + "=" + value;
+            // What was traced of the kind, to show what came instead.
+            std::string seen;
+            for (const auto& e : events_)
+                if (e["ev"] == cond.name) seen = e.dump();
+            *why =
+                "no " + wanted + " event traced" + (seen.empty() ? "" : "; the last one: " + seen);
+        }
+        return false;
     }
-    why = "traced: " + (found ? it->dump() : std::string());
+    if (found && why) *why = "traced: " + it->dump();
     return !found;
 }
 
@@ -200,19 +235,24 @@ Condition Runner::nextScene(const Command& c) {
     return next;
 }
 
-bool Runner::check(const Condition& cond, std::string& why) {
+bool Runner::check(const Condition& cond, std::string* why) {
+    // Checks run every frame of a wait and nearly always pass: the message is made only for a
+    // failure that will be shown.
     using K = Condition::Kind;
     Scene* s = engine_.scene();
+    auto explain = [why](auto&& message) {
+        if (why) *why = message();
+    };
     auto find = [&](const std::string& n) -> GameObject* {
         GameObject* o = s ? s->findAny(n) : nullptr;
-        if (!o) why = "no object '" + n + "'";
+        if (!o) explain([&] { return "no object '" + n + "'"; });
         return o;
     };
     auto yesNo = [](bool b) { return std::string(b ? "true" : "false"); };
     switch (cond.kind) {
         case K::Scene: {
-            std::string now = s ? s->name() : "";
-            why = "the scene is '" + now + "'";
+            std::string_view now = s ? std::string_view(s->name()) : std::string_view();
+            explain([&] { return "the scene is '" + std::string(now) + "'"; });
             return now == cond.name && !engine_.pendingScene();
         }
         case K::Log:
@@ -223,10 +263,10 @@ bool Runner::check(const Condition& cond, std::string& why) {
             bool found = it != logLines_.end();
             if (cond.kind == K::Log) {
                 if (found) logLines_.erase(logLines_.begin(), it + 1);
-                why = "no line logged with '" + cond.text + "'";
+                explain([&] { return "no line logged with '" + cond.text + "'"; });
                 return found;
             }
-            why = "a line was logged with '" + cond.text + "'";
+            explain([&] { return "a line was logged with '" + cond.text + "'"; });
             return !found;
         }
         case K::Event:
@@ -236,13 +276,13 @@ bool Runner::check(const Condition& cond, std::string& why) {
             auto f = stateField(cond.name);
             if (!f) throw Stop{2, "unknown state field '" + cond.name + "'"};
             std::string v = f->get();
-            why = cond.name + " is " + v;
+            explain([&] { return cond.name + " is " + v; });
             return v == cond.value;
         }
         case K::Active: {
             GameObject* o = find(cond.name);
             if (!o) return false;
-            why = "active is " + yesNo(o->activeInHierarchy());
+            explain([&] { return "active is " + yesNo(o->activeInHierarchy()); });
             return o->activeInHierarchy() == cond.expected;
         }
         case K::Shown: {
@@ -250,7 +290,7 @@ bool Runner::check(const Condition& cond, std::string& why) {
             if (!o) return false;
             auto* v = o->get<SpriteView>();
             bool shown = v && v->enabled() && v->color.a > 0 && o->activeInHierarchy();
-            why = "shown is " + yesNo(shown);
+            explain([&] { return "shown is " + yesNo(shown); });
             return shown == cond.expected;
         }
         case K::Alpha: {
@@ -258,11 +298,11 @@ bool Runner::check(const Condition& cond, std::string& why) {
             if (!o) return false;
             auto* v = o->get<SpriteView>();
             if (!v) {
-                why = "'" + cond.name + "' has no SpriteView";
+                explain([&] { return "'" + cond.name + "' has no SpriteView"; });
                 return false;
             }
             double a = v->color.a;
-            why = "alpha is " + fmt(a);
+            explain([&] { return "alpha is " + fmt(a); });
             switch (cond.compare) {
                 case Condition::Compare::Less: return a < cond.alpha;
                 case Condition::Compare::LessEqual: return a <= cond.alpha + 1e-6;
@@ -282,7 +322,10 @@ bool Runner::check(const Condition& cond, std::string& why) {
                     break;
                 }
             bool on = found && found->enabled();
-            why = found ? cond.component + " enabled is " + yesNo(on) : "no " + cond.component + " on it";
+            explain([&] {
+                return found ? cond.component + " enabled is " + yesNo(on)
+                             : "no " + cond.component + " on it";
+            });
             if (!found) return !cond.expected;
             return on == cond.expected;
         }
@@ -290,20 +333,27 @@ bool Runner::check(const Condition& cond, std::string& why) {
             GameObject* o = find(cond.name);
             if (!o) return false;
             Vec3 p = cond.local ? o->localPosition() : o->position();
-            why = "position is " + fmt(p.x) + "," + fmt(p.y);
+            explain([&] { return "position is " + fmt(p.x) + "," + fmt(p.y); });
             return std::fabs(p.x - cond.x) <= cond.tolerance + 1e-6 && std::fabs(p.y - cond.y) <= cond.tolerance + 1e-6;
         }
         case K::Still: {
             GameObject* o = find(cond.name);
             if (!o) return false;
             bool moving = s->tweens().isMoving(*o);
-            why = moving ? "a tween runs on it" : "";
+            explain([&] { return std::string(moving ? "a tween runs on it" : ""); });
             return !moving;
         }
         case K::NextScene:
             break;  // a wait resolves it to a Scene (nextScene); the parser allows it nowhere else
     }
     return false;
+}
+
+std::string Runner::whyNot(const Condition& cond) {
+    // A failed check changes nothing, so asking again in the same frame finds the same.
+    std::string why;
+    check(cond, &why);
+    return why;
 }
 
 Steps Runner::follow(const Command& c) {
@@ -314,10 +364,7 @@ Steps Runner::follow(const Command& c) {
     int total = framesFor(limit);
     const float maxSpeed = 14.0f;  // world units a second: a quick child's hand
     for (int i = 0; i < total; ++i) {
-        if (c.condition) {
-            std::string why;
-            if (check(*c.condition, why)) co_return;
-        }
+        if (c.condition && check(*c.condition)) co_return;
         Scene* s = engine_.scene();
         held = s ? s->findAny(c.object) : nullptr;
         Camera* cam = s ? s->mainCamera() : nullptr;
@@ -353,9 +400,8 @@ Steps Runner::follow(const Command& c) {
         co_await frame();
     }
     if (c.condition) {
-        std::string why;
-        if (check(*c.condition, why)) co_return;
-        fail(1, c, "timed out after " + fmt(limit) + " s: " + why);
+        if (check(*c.condition)) co_return;
+        fail(1, c, "timed out after " + fmt(limit) + " s: " + whyNot(*c.condition));
     }
 }
 
@@ -427,18 +473,17 @@ Steps Runner::step(const Command& c) {
             int total = framesFor(limit);
             const Condition cond =
                 c.condition->kind == Condition::Kind::NextScene ? nextScene(c) : *c.condition;
-            std::string why;
             for (int i = 0; i <= total; ++i) {
-                if (check(cond, why)) co_return;
+                if (check(cond)) co_return;
                 if (i < total) co_await frame();
             }
+            std::string why = whyNot(cond);
             if (c.condition->kind == Condition::Kind::NextScene)
                 why += " (the next one: '" + cond.name + "')";
             fail(1, c, "timed out after " + fmt(limit) + " s: " + why);
         }
         case K::Expect: {
-            std::string why;
-            if (!check(*c.condition, why)) fail(1, c, "expect failed: " + why);
+            if (!check(*c.condition)) fail(1, c, "expect failed: " + whyNot(*c.condition));
             break;
         }
         case K::Seed:
@@ -485,6 +530,7 @@ void Runner::start(const std::vector<Command>& commands, const std::string& scri
 
 void Runner::begin(const std::vector<Command>& commands, bool first) {
     commands_ = commands;
+    readFor(commands_);
     result_ = {};
     playing_.emplace(play(first));
     playing_->start(&suspended_);

@@ -35,6 +35,9 @@ struct RunResult {
 class Runner {
 public:
     explicit Runner(EngineHost& engine);
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
     void setScreenshots(std::string dir, ScreenshotWriter* writer);
     // Stop after this much game time, whatever the script still holds.
     void setTimeLimit(std::optional<double> seconds) { limit_ = seconds; }
@@ -47,6 +50,9 @@ public:
     const RunResult& result() const { return result_; }
     // Plays more commands after `run`, from where it left the game and the pointer, for a driver
     // that picks each next command from what the scene shows. Nothing is released at the end.
+    // The log lines and events the runner keeps for checks are those that some command it has been
+    // given reads, from when it was given: a check of a kind no earlier command read sees only
+    // what came after it was given.
     RunResult resume(const std::vector<Command>& commands);
     // The game quit or the time limit ran out: no command plays any more.
     bool stopped() const { return stopped_; }
@@ -77,8 +83,14 @@ private:
     Steps follow(const Command& c);
     // `wait-for next-scene`: a wait for the scene after the one playing now in the build's list.
     Condition nextScene(const Command& c);
-    bool check(const Condition& cond, std::string& why);
-    bool checkEvent(const Condition& cond, std::string& why);
+    // Whether the condition holds; when it does not and `why` is given, what was found instead.
+    bool check(const Condition& cond, std::string* why = nullptr);
+    bool checkEvent(const Condition& cond, std::string* why);
+    // What was found instead of the condition, for a failure's message.
+    std::string whyNot(const Condition& cond);
+    // Keeps what the checks of these commands read from now on.
+    void readFor(const std::vector<Command>& commands);
+    bool reads(std::string_view kind) const;
     GameObject* object(const std::string& name, const Command& c);
     [[noreturn]] void fail(int status, const Command& c, const std::string& what);
     int framesFor(double seconds) const;
@@ -100,6 +112,10 @@ private:
     Pointer& pointer() { return pointers_[current_]; }
     std::deque<std::string> logLines_;
     std::deque<nlohmann::json> events_;  // the trace since the last `event` that matched
+    // What the checks read: log lines, and the events of these kinds.
+    bool readsLog_ = false;
+    std::vector<std::string> eventKinds_;
+    int listener_ = 0;
     bool stopped_ = false;
     std::function<void(double)> observer_;
     std::vector<Command> commands_;

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine.h"
+#include "platform/engine_host.h"
 #include "web/web_game.h"
 
 extern "C" {
