@@ -117,6 +117,7 @@ void SpriteTextures::setViewPixels(double pixels) {
 void SpriteTextures::endFrame() {
     ++frame_;
     spentMs_ = 0;
+    drawnTurned_.clear();
     if (bytes_ > budgetBytes_ || entries() > kBudgetEntries) dropOldest();
 }
 
@@ -342,7 +343,8 @@ void SpriteTextures::rasteriseAhead(double ms) {
     // A foreseen turn left undone is stale by the next frame.
     auto foreseen = std::move(foreseen_);
     foreseen_.clear();
-    for (const auto& [sprite, f] : foreseen) {
+    for (const auto& [quad, f] : foreseen) {
+        const int sprite = quad.first;
         auto took = turnMs_.find(sprite);
         if (took != turnMs_.end() && took->second > ms - watch.ms()) continue;
         getTransformed(sprite, {}, f.ux, f.uy, f.vx, f.vy, f.colour);
@@ -361,15 +363,15 @@ SDL_Texture* SpriteTextures::get(int sprite, const std::string& missingName, int
 
 void SpriteTextures::foresee(int sprite, float angle, float ux, float uy, float vx, float vy,
                              const Color& colour) {
-    auto [last, fresh] = lastAngle_.try_emplace(sprite, angle);
+    const QuadKey quad{sprite, drawnTurned_[sprite]++};
+    auto [last, fresh] = lastAngle_.try_emplace(quad, angle);
     if (fresh || last->second == angle) return;
     const float step = std::remainder(angle - last->second, 2 * kPi);
     last->second = angle;
     // A jump is no spin.
     if (std::fabs(step) > kPi / 4) return;
     const float c = std::cos(step), s = std::sin(step);
-    foreseen_[sprite] = {c * ux - s * uy, s * ux + c * uy, c * vx - s * vy, s * vx + c * vy,
-                         colour};
+    foreseen_[quad] = {c * ux - s * uy, s * ux + c * uy, c * vx - s * vy, s * vx + c * vy, colour};
 }
 
 PlacedTexture SpriteTextures::placeholderBox(int sprite, const std::string& missingName, float ux,

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "desktop/sprite_raster.h"
@@ -162,10 +163,14 @@ class SpriteTextures {
         float ux, uy, vx, vy;
         Color colour;
     };
-    std::map<int, Foreseen> foreseen_;  // by sprite: the turn it will likely be drawn at next
-    std::map<int, float> lastAngle_;    // by sprite: the turn it was last drawn at
-    std::map<int, double> turnMs_;      // by sprite: how long its last turned copy took
-    bool ahead_ = false;                // in rasteriseAhead
+    // A quad by its sprite and its place among the frame's quads of that sprite (two wheels of
+    // one sprite turn apart).
+    using QuadKey = std::pair<int, int>;
+    std::map<QuadKey, Foreseen> foreseen_;  // the turn each will likely be drawn at next
+    std::map<QuadKey, float> lastAngle_;    // the turn each was last drawn at
+    std::map<int, int> drawnTurned_;        // by sprite: its quads drawn turned in this frame
+    std::map<int, double> turnMs_;          // by sprite: how long its last turned copy took
+    bool ahead_ = false;                    // in rasteriseAhead
     // Milliseconds a million pixels took at the sprite's last rasterisation (-1: none yet).
     std::map<int, double> msPerMegapixel_;
     double lastMsPerMegapixel_ = -1;  // of any sprite

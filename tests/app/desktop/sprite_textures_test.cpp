@@ -184,8 +184,8 @@ TEST(SpriteTextures, ASpriteThatFailsAtOneSizeIsTriedAfreshAtOthers) {
 }
 
 // What a scene holds hidden is rasterised in the time after a frame, at the size its object
-// gives it: the frame that first shows it has it at hand. A wheel that spins has its next turn
-// made the same way.
+// gives it: the frame that first shows it has it at hand. Wheels that spin have their next turns
+// made the same way, each its own.
 TEST(SpriteTextures, WhatCanBeKnownIsRasterisedAheadOfTheFrameThatShowsIt) {
     EngineHost engine;
     ASSERT_EQ(engine.sprites().load(kRenderSprites), "");
@@ -202,11 +202,15 @@ TEST(SpriteTextures, WhatCanBeKnownIsRasterisedAheadOfTheFrameThatShowsIt) {
     GameObject* wheel = scene.create("wheel");
     wheel->setLocalPosition({3, 0, 0});
     wheel->add<SpriteView>()->sprite = "t_gear";
+    GameObject* otherWheel = scene.create("other wheel");
+    otherWheel->setLocalPosition({-3, 0, 0});
+    otherWheel->add<SpriteView>()->sprite = "t_gear";
     engine.finishLoading(scene);
     OffscreenRenderer renderer(engine, {.rasterBudgetMs = kWindowRasterBudgetMs});
     SpriteTextures& textures = *renderer.textures();
     auto drawAt = [&](float degrees) {
         wheel->setLocalEuler({0, 0, degrees});
+        otherWheel->setLocalEuler({0, 0, degrees + 30});
         engine.frame();
         ASSERT_EQ(renderer.draw(), "");
     };
@@ -219,7 +223,7 @@ TEST(SpriteTextures, WhatCanBeKnownIsRasterisedAheadOfTheFrameThatShowsIt) {
     textures.rasteriseAhead(1000);
     EXPECT_FALSE(textures.workAhead());
     EXPECT_EQ(textures.counters().rasterisedAhead, 1) << "the hidden card";
-    EXPECT_EQ(textures.counters().turnedAhead, 1) << "the wheel at 16 degrees";
+    EXPECT_EQ(textures.counters().turnedAhead, 2) << "the wheels at 16 and 46 degrees";
 
     const SpriteTextures::Counters before = textures.counters();
     panel->setActive(true);
