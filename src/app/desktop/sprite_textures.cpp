@@ -467,7 +467,7 @@ PlacedTexture SpriteTextures::getTransformed(int sprite, const std::string& miss
         std::vector<uint32_t> px = straight(turned);
         double ms = watch.ms();
         spentMs_ += ms;
-        counters_.turnMs += ms;
+        (ahead_ ? counters_.aheadMs : counters_.turnMs) += ms;
         turnMs_[sprite] = ms;
         ++(ahead_ ? counters_.turnedAhead : counters_.turned);
         SDL_Texture* t = makeTexture(px.data(), tw, th);

@@ -94,7 +94,7 @@ class SpriteTextures {
         int rasterised = 0;  // upright rasterisations by librsvg while drawing
         double rasteriseMs = 0;
         int rasterisedAhead = 0;  // the same made ahead of need by rasteriseAhead
-        double aheadMs = 0;
+        double aheadMs = 0;       // of rasterising and turning ahead
         int turned = 0;  // turned copies made from them while drawing
         double turnMs = 0;
         int turnedAhead = 0;   // the same made ahead of need by rasteriseAhead
