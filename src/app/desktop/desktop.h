@@ -73,6 +73,7 @@ class OffscreenRenderer : public runner::ScreenshotWriter {
     int height() const { return options_.height; }
     // The sprite textures it draws with; null when it has no renderer.
     const SpriteTextures* textures() const;
+    SpriteTextures* textures();
 
   private:
     Engine& engine_;

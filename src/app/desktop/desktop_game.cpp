@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -161,11 +162,17 @@ void DesktopGame::draw() {
     layout_ = scene_->layoutFor(outW_, outH_, ads_.get());
     debug_.pointerKnown = input_.pointerKnown();
     debug_.pointer = input_.pointer();
+    const SpriteTextures::Counters made = scene_->textures().counters();
     // A script goes on underneath a full-screen ad, as headless, so none is shown over it.
     scene_->drawFrame(layout_, ads_.get(), debugShown_ ? &debug_ : nullptr, !runner_);
     // Finish the drawing before timing it.
     SDL_RenderFlush(window_.renderer());
     times_.draw = since(drawStart) * 1000;
+    times_.rasterised = scene_->textures().counters().rasterised - made.rasterised;
+    times_.turned = scene_->textures().counters().turned - made.turned;
+    times_.rasterisedAhead = made.rasterisedAhead - aheadCounted_.rasterisedAhead;
+    times_.turnedAhead = made.turnedAhead - aheadCounted_.turnedAhead;
+    aheadCounted_ = made;
     const std::uint64_t presentStart = SDL_GetPerformanceCounter();
     SDL_RenderPresent(window_.renderer());
     times_.present = since(presentStart) * 1000;
@@ -191,6 +198,13 @@ void DesktopGame::showFirstFrame() {
 
 void DesktopGame::rest() {
     if (!running_) return;
+    // Sprites the scene may show at sizes not drawn yet, within the frame's rasterising budget:
+    // the frame that first shows them then has them at hand.
+    if (scene_->textures().workAhead()) {
+        const double spare = steps_.step() - steps_.backlog() - since(turnStart_) - kClipRoom;
+        if (spare > 0)
+            scene_->textures().rasteriseAhead(std::min(spare * 1000, kWindowRasterBudgetMs));
+    }
     // The sound clips not yet made, in the time this turn has left.
     while (bank_.unrendered() > 0) {
         const double spare = steps_.step() - steps_.backlog() - since(turnStart_) - kClipRoom;

@@ -82,6 +82,7 @@ class DesktopGame {
     std::uint64_t lastTurn_ = 0, turnStart_ = 0;
     double dt_ = 0;  // seconds from the last turn's start to this one's
     FrameTimes times_;
+    SpriteTextures::Counters aheadCounted_;  // of the work ahead, what the statistics have seen
 };
 
 }  // namespace bw::desktop

@@ -25,6 +25,10 @@ void FrameStats::add(double elapsed, const FrameTimes& frame) {
         return;
     }
     frames_.push_back(frame);
+    made_.rasterised += frame.rasterised;
+    made_.turned += frame.turned;
+    made_.rasterisedAhead += frame.rasterisedAhead;
+    made_.turnedAhead += frame.turnedAhead;
 }
 
 std::string FrameStats::report(const std::string& where) const {
@@ -55,6 +59,10 @@ std::string FrameStats::report(const std::string& where) const {
                       v.empty() ? 0.0 : v.back(), part.what);
         out += line;
     }
+    std::snprintf(line, sizeof line,
+                  "  sprites  %d rasterised and %d turned while drawing; ahead of need %d and %d\n",
+                  made_.rasterised, made_.turned, made_.rasterisedAhead, made_.turnedAhead);
+    out += line;
     std::snprintf(line, sizeof line,
                   "  warm-up  %d frames, the worst %.2f (logic %.2f, draw %.2f, present %.2f)\n",
                   warmUpFrames_, warmUpWorst_.whole, warmUpWorst_.logic, warmUpWorst_.draw,

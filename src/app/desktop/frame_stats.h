@@ -15,6 +15,9 @@ struct FrameTimes {
     double logic = 0;    // the events and the game's steps
     double draw = 0;     // building the frame and drawing it into the renderer
     double present = 0;  // showing it (with vsync, the wait for the display too)
+    // Sprite rasters made while drawing (what the frame waited for), and ahead of need after
+    // the present.
+    int rasterised = 0, turned = 0, rasterisedAhead = 0, turnedAhead = 0;
 };
 
 class FrameStats {
@@ -39,6 +42,7 @@ class FrameStats {
     double seconds_;
     double elapsed_ = 0;
     int warmUpFrames_ = 0;
+    FrameTimes made_;  // the sprite counts summed over the timed frames
     FrameTimes warmUpWorst_;
     std::vector<FrameTimes> frames_;
 };

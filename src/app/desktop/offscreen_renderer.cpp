@@ -1,10 +1,10 @@
 #include <SDL.h>
 
-#include "view/ad_control.h"
 #include "desktop/desktop.h"
 #include "desktop/png_io.h"
 #include "desktop/scene_renderer.h"
 #include "platform/engine.h"
+#include "view/ad_control.h"
 
 namespace bw::desktop {
 
@@ -58,6 +58,10 @@ std::string OffscreenRenderer::draw() {
 }
 
 const SpriteTextures* OffscreenRenderer::textures() const {
+    return renderer_ ? &renderer_->textures() : nullptr;
+}
+
+SpriteTextures* OffscreenRenderer::textures() {
     return renderer_ ? &renderer_->textures() : nullptr;
 }
 

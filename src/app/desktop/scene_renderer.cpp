@@ -115,8 +115,10 @@ void SceneRenderer::drawFrame(const Layout& layout, const AdControl* ads, const 
     if (std::fabs(layout.scale() - scale_) > 1e-4f) {
         textures_.clear();
         scale_ = layout.scale();
+        preparedScene_ = nullptr;
     }
     textures_.setViewPixels(static_cast<double>(layout.game.w) * layout.game.h);
+    prepareScene();
     setColour(renderer_, kBarColour);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderClear(renderer_);
@@ -146,6 +148,16 @@ void SceneRenderer::drawFrame(const Layout& layout, const AdControl* ads, const 
         drawText(renderer_, line, layout.game.x + 2 * px, layout.game.y + 2 * px, px);
     }
     textures_.endFrame();
+}
+
+void SceneRenderer::prepareScene() {
+    const Scene* scene = engine_.scene();
+    if (scene == preparedScene_ && (!scene || scene->name() == preparedName_)) return;
+    preparedScene_ = scene;
+    preparedName_ = scene ? scene->name() : std::string();
+    textures_.dropPrepared();
+    for (const view::SpriteSize& s : view::spriteSizes(engine_, scene))
+        textures_.prepare(s.sprite, s.width * scale_, s.height * scale_, !s.axisAligned);
 }
 
 void SceneRenderer::drawQuads(const Layout& layout, const std::vector<DrawQuad>& quads) {

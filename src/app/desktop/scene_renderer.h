@@ -14,7 +14,8 @@ struct SDL_Renderer;
 
 namespace bw {
 class Engine;
-}
+class Scene;
+}  // namespace bw
 
 namespace bw::view {
 class AdControl;
@@ -69,8 +70,15 @@ class SceneRenderer {
     SDL_Renderer* renderer_;
     Engine& engine_;
     SpriteTextures textures_;
+    // Every sprite of a new scene is put forward to be rasterised ahead at its loaded size.
+    void prepareScene();
+
     const view::MuteIcon* muteIcon_ = nullptr;
     float scale_ = 0;
+    // The scene whose sprites were put forward (a scene loaded again at the same address under
+    // the same name has its textures already).
+    const Scene* preparedScene_ = nullptr;
+    std::string preparedName_;
 };
 
 }  // namespace bw::desktop

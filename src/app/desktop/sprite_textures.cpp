@@ -102,6 +102,9 @@ void SpriteTextures::clear() {
     for (auto& [key, e] : turned_) SDL_DestroyTexture(e.placed.texture);
     turned_.clear();
     failedSizes_.clear();
+    prepared_.clear();
+    foreseen_.clear();
+    lastAngle_.clear();
     bytes_ = 0;
 }
 
@@ -114,6 +117,7 @@ void SpriteTextures::setViewPixels(double pixels) {
 void SpriteTextures::endFrame() {
     ++frame_;
     spentMs_ = 0;
+    drawnTurned_.clear();
     if (bytes_ > budgetBytes_ || entries() > kBudgetEntries) dropOldest();
 }
 
@@ -259,7 +263,8 @@ SpriteTextures::Sized* SpriteTextures::sized(int sprite, int width, int height,
         bool ok = doc->rasterise(width, height, raster, error);
         double ms = watch.ms();
         spentMs_ += ms;
-        counters_.rasteriseMs += ms;
+        (ahead_ ? counters_.aheadMs : counters_.rasteriseMs) += ms;
+        lastMsPerMegapixel_ = msPerMegapixel_[sprite] = ms * 1e6 / (double(width) * height);
         if (!ok) {
             // Only this size: the sprite is tried afresh at any other.
             failedSizes_.insert(key);
@@ -272,7 +277,7 @@ SpriteTextures::Sized* SpriteTextures::sized(int sprite, int width, int height,
                     (logged == kFailuresLogged ? " (its further failures are not logged)" : ""));
             return nullptr;
         }
-        ++counters_.rasterised;
+        ++(ahead_ ? counters_.rasterisedAhead : counters_.rasterised);
     }
     SDL_Texture* t = makeTexture(straight(raster).data(), width, height);
     if (!t) return nullptr;
@@ -292,12 +297,81 @@ SpriteTextures::Sized* SpriteTextures::sized(int sprite, int width, int height,
     return &(sized_[key] = std::move(entry));
 }
 
+void SpriteTextures::prepare(int sprite, float width, float height, bool turned) {
+    if (sprite < 0 || unreadable_.count(sprite)) return;
+    const int k = turned && turnsInPixels_ ? kTurnOversample : 1;
+    const int w = std::clamp(static_cast<int>(std::lround(width)) * k, 1, kMaxSide);
+    const int h = std::clamp(static_cast<int>(std::lround(height)) * k, 1, kMaxSide);
+    const SizeKey bucket{sprite, sizeBucket(w), sizeBucket(h)};
+    if (sized_.count(bucket) || failedSizes_.count(bucket)) return;
+    for (const SizeKey& p : prepared_)
+        if (std::get<0>(p) == sprite && sizeBucket(std::get<1>(p)) == std::get<1>(bucket) &&
+            sizeBucket(std::get<2>(p)) == std::get<2>(bucket))
+            return;
+    prepared_.emplace_back(sprite, w, h);
+}
+
+double SpriteTextures::expectedMs(int sprite, int width, int height) const {
+    // Before any rasterisation has been timed: a guess on the slow side.
+    constexpr double kFirstGuessMsPerMegapixel = 40;
+    auto it = msPerMegapixel_.find(sprite);
+    double rate = it != msPerMegapixel_.end() ? it->second
+                  : lastMsPerMegapixel_ >= 0  ? lastMsPerMegapixel_
+                                              : kFirstGuessMsPerMegapixel;
+    return rate * width * height / 1e6;
+}
+
+void SpriteTextures::rasteriseAhead(double ms) {
+    const double frameSpent = spentMs_;
+    Stopwatch watch;
+    ahead_ = true;
+    for (size_t i = 0; i < prepared_.size();) {
+        auto [sprite, w, h] = prepared_[i];
+        const SizeKey key{sprite, sizeBucket(w), sizeBucket(h)};
+        if (sized_.count(key) || failedSizes_.count(key) || unreadable_.count(sprite)) {
+            prepared_.erase(prepared_.begin() + static_cast<long>(i));
+            continue;
+        }
+        // Too long for what is left: a smaller one further on may fit.
+        if (expectedMs(sprite, w, h) > ms - watch.ms()) {
+            ++i;
+            continue;
+        }
+        sized(sprite, w, h, false);
+        prepared_.erase(prepared_.begin() + static_cast<long>(i));
+    }
+    // A foreseen turn left undone is stale by the next frame.
+    auto foreseen = std::move(foreseen_);
+    foreseen_.clear();
+    for (const auto& [quad, f] : foreseen) {
+        const int sprite = quad.first;
+        auto took = turnMs_.find(sprite);
+        if (took != turnMs_.end() && took->second > ms - watch.ms()) continue;
+        getTransformed(sprite, {}, f.ux, f.uy, f.vx, f.vy, f.colour);
+    }
+    ahead_ = false;
+    spentMs_ = frameSpent;
+}
+
 SDL_Texture* SpriteTextures::get(int sprite, const std::string& missingName, int width,
                                  int height) {
     if (sprite == kSoftDot) return softDot();
     if (sprite < 0) return placeholder(sprite, missingName);
     Sized* s = sized(sprite, width, height, true);
     return s ? s->texture : placeholder(sprite, missingName);
+}
+
+void SpriteTextures::foresee(int sprite, float angle, float ux, float uy, float vx, float vy,
+                             const Color& colour) {
+    const QuadKey quad{sprite, drawnTurned_[sprite]++};
+    auto [last, fresh] = lastAngle_.try_emplace(quad, angle);
+    if (fresh || last->second == angle) return;
+    const float step = std::remainder(angle - last->second, 2 * kPi);
+    last->second = angle;
+    // A jump is no spin.
+    if (std::fabs(step) > kPi / 4) return;
+    const float c = std::cos(step), s = std::sin(step);
+    foreseen_[quad] = {c * ux - s * uy, s * ux + c * uy, c * vx - s * vy, s * vx + c * vy, colour};
 }
 
 PlacedTexture SpriteTextures::placeholderBox(int sprite, const std::string& missingName, float ux,
@@ -315,6 +389,7 @@ PlacedTexture SpriteTextures::getTransformed(int sprite, const std::string& miss
     // The top edge's turn, and the left edge in the turned frame: (shear, height), the height
     // negative for a mirrored sprite.
     float angle = std::atan2(uy, ux);
+    if (sprite >= 0 && tintInPixels && !ahead_) foresee(sprite, angle, ux, uy, vx, vy, colour);
     float c = std::cos(angle), s = std::sin(angle);
     float shear = c * vx + s * vy, h = -s * vx + c * vy;
     if (std::fabs(h) < 1e-3f) return {};  // seen edge on
@@ -392,8 +467,9 @@ PlacedTexture SpriteTextures::getTransformed(int sprite, const std::string& miss
         std::vector<uint32_t> px = straight(turned);
         double ms = watch.ms();
         spentMs_ += ms;
-        counters_.turnMs += ms;
-        ++counters_.turned;
+        (ahead_ ? counters_.aheadMs : counters_.turnMs) += ms;
+        turnMs_[sprite] = ms;
+        ++(ahead_ ? counters_.turnedAhead : counters_.turned);
         SDL_Texture* t = makeTexture(px.data(), tw, th);
         if (!t) return {};
         Turned entry;

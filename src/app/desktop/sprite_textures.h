@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "desktop/sprite_raster.h"
@@ -74,12 +75,29 @@ class SpriteTextures {
     // cost a rasterisation every frame). Negative: no limit (screenshots are always exact).
     void setFrameBudget(double ms) { budgetMs_ = ms; }
 
+    // A size the sprite will likely be drawn at, to rasterise ahead of need (`turned`: drawn
+    // turned, so from a raster of twice its size where turns are made in pixels). Sizes already
+    // kept or already waiting are not added again.
+    void prepare(int sprite, float width, float height, bool turned);
+    // Forget the sizes still waiting (the scene they were for is gone).
+    void dropPrepared() { prepared_.clear(); }
+    // Sizes waiting, and turns foreseen: a sprite that turned since it was last drawn is foreseen
+    // at its next turn by the same step (a wheel spinning).
+    bool workAhead() const { return !prepared_.empty() || !foreseen_.empty(); }
+    // Rasterises waiting sizes, then makes the foreseen turns, one at a time, while each is
+    // expected to fit in what is left of `ms` milliseconds (the time the sprite took before, by
+    // its pixels, says how long it takes). Not counted against any frame's budget.
+    void rasteriseAhead(double ms);
+
     // Running totals, for measuring.
     struct Counters {
-        int rasterised = 0;  // upright rasterisations by librsvg
+        int rasterised = 0;  // upright rasterisations by librsvg while drawing
         double rasteriseMs = 0;
-        int turned = 0;  // turned copies made from them
+        int rasterisedAhead = 0;  // the same made ahead of need by rasteriseAhead
+        double aheadMs = 0;       // of rasterising and turning ahead
+        int turned = 0;  // turned copies made from them while drawing
         double turnMs = 0;
+        int turnedAhead = 0;   // the same made ahead of need by rasteriseAhead
         int placeholders = 0;  // quads drawn as the placeholder
     };
     const Counters& counters() const { return counters_; }
@@ -116,6 +134,12 @@ class SpriteTextures {
     std::string nameOf(int sprite) const;
     void dropOldest();
     bool overBudget() const { return budgetMs_ >= 0 && spentMs_ >= budgetMs_; }
+    // Notes the turn a sprite is drawn at; one that turned since it was last drawn is foreseen
+    // at its next turn by the same step.
+    void foresee(int sprite, float angle, float ux, float uy, float vx, float vy,
+                 const Color& colour);
+    // Milliseconds expected for a rasterisation of the sprite at this size.
+    double expectedMs(int sprite, int width, int height) const;
 
     SDL_Renderer* renderer_;
     Engine& engine_;
@@ -133,7 +157,23 @@ class SpriteTextures {
     size_t budgetBytes_ = kMaxBudgetBytes;  // until the view's size is known
     uint64_t frame_ = 0;
     double budgetMs_ = -1;
-    double spentMs_ = 0;  // rasterising and turning in this frame
+    double spentMs_ = 0;             // rasterising and turning in this frame
+    std::vector<SizeKey> prepared_;  // sprite and pixel size (not buckets), oldest first
+    struct Foreseen {
+        float ux, uy, vx, vy;
+        Color colour;
+    };
+    // A quad by its sprite and its place among the frame's quads of that sprite (two wheels of
+    // one sprite turn apart).
+    using QuadKey = std::pair<int, int>;
+    std::map<QuadKey, Foreseen> foreseen_;  // the turn each will likely be drawn at next
+    std::map<QuadKey, float> lastAngle_;    // the turn each was last drawn at
+    std::map<int, int> drawnTurned_;        // by sprite: its quads drawn turned in this frame
+    std::map<int, double> turnMs_;          // by sprite: how long its last turned copy took
+    bool ahead_ = false;                    // in rasteriseAhead
+    // Milliseconds a million pixels took at the sprite's last rasterisation (-1: none yet).
+    std::map<int, double> msPerMegapixel_;
+    double lastMsPerMegapixel_ = -1;  // of any sprite
     Counters counters_;
 };
 

@@ -80,6 +80,26 @@ void spriteCorners(const FrameView& view, const Mat4& m, const SpriteView& v, Ve
                 (1 - pivot.y) * size.y, out);
 }
 
+// The view's size in design pixels under the matrix, and whether it stays upright.
+SpriteSize sizeUnder(const Mat4& m, const SpriteView& v, float unit) {
+    Vec2 size = v.size();
+    Vec3 ax = m.column(0), ay = m.column(1);
+    SpriteSize s;
+    s.width = std::fabs(size.x) * length2(ax) * unit;
+    s.height = std::fabs(size.y) * length2(ay) * unit;
+    const float eps = 1e-4f;
+    s.axisAligned = std::fabs(ax.y) < eps * length2(ax) && std::fabs(ay.x) < eps * length2(ay) &&
+                    ax.x > 0 && ay.y > 0;
+    return s;
+}
+
+// Design pixels a world unit under the scene's camera.
+float unitOf(const Scene& scene) {
+    const Camera* cam = scene.mainCamera();
+    const float halfHeight = cam && cam->halfHeight > 0 ? cam->halfHeight : FrameView{}.halfHeight;
+    return kScreenHeight / (2 * halfHeight);
+}
+
 bool visible(const DrawQuad& q) {
     float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
     for (const Vec2& c : q.corners) {
@@ -130,7 +150,8 @@ std::optional<DrawQuad> glowQuad(const FrameView& view, const GameObject& o, dou
     float h = std::sqrt(down.x * down.x + down.y * down.y);
     if (w <= 0 || h <= 0) return std::nullopt;
     const float unit = kScreenHeight / (2 * view.halfHeight);
-    float gw = w * kGlowGrowth + 2 * kGlowMargin * unit, gh = h * kGlowGrowth + 2 * kGlowMargin * unit;
+    float gw = w * kGlowGrowth + 2 * kGlowMargin * unit,
+          gh = h * kGlowGrowth + 2 * kGlowMargin * unit;
     Vec2 u = across * (gw / w / 2), d = down * (gh / h / 2);
     q.corners[0] = mid - u - d;
     q.corners[1] = mid + u - d;
@@ -139,8 +160,8 @@ std::optional<DrawQuad> glowQuad(const FrameView& view, const GameObject& o, dou
     q.textureWidth = gw;
     q.textureHeight = gh;
     const float eps = 1e-4f;
-    q.axisAligned = std::fabs(across.y) < eps * w && std::fabs(down.x) < eps * h &&
-                    across.x > 0 && down.y < 0;
+    q.axisAligned =
+        std::fabs(across.y) < eps * w && std::fabs(down.x) < eps * h && across.x > 0 && down.y < 0;
     if (!visible(q)) return std::nullopt;
     return q;
 }
@@ -154,6 +175,26 @@ Mat4 drawnMatrix(const GameObject& object) {
     Mat4 m = drawnLocal(object);
     for (const GameObject* p = object.parent(); p; p = p->parent()) m = drawnLocal(*p) * m;
     return m;
+}
+
+std::vector<SpriteSize> spriteSizes(Engine& engine, const Scene* scene) {
+    std::vector<SpriteSize> out;
+    if (!scene) return out;
+    const float unit = unitOf(*scene);
+    for (const GameObject* o : scene->ordered()) {
+        if (o->destroyed()) continue;
+        auto views = o->getAll<SpriteView>();
+        if (views.empty()) continue;
+        const Mat4 m = drawnMatrix(*o);
+        for (const SpriteView* v : views) {
+            const int id = v->sprite.empty() ? kMissingSprite : engine.sprites().idOf(v->sprite);
+            if (id < 0) continue;
+            SpriteSize s = sizeUnder(m, *v, unit);
+            s.sprite = id;
+            out.push_back(s);
+        }
+    }
+    return out;
 }
 
 Vec2 worldToDesign(const FrameView& view, Vec3 world) {
@@ -194,18 +235,15 @@ FrameView buildFrame(Engine& engine, const Scene* scene) {
             if (!v->enabled() || v->sprite.empty()) continue;
             Color color = clampColor(v->color);
             if (color.a <= 0) continue;
-            Vec2 size = v->size();
             DrawQuad q;
             q.sprite = sprites.idOf(v->sprite);
             if (q.sprite < 0) q.missingName = v->sprite;
             q.color = color;
             spriteCorners(view, m, *v, q.corners);
-            Vec3 ax = m.column(0), ay = m.column(1);
-            q.textureWidth = std::fabs(size.x) * length2(ax) * unit;
-            q.textureHeight = std::fabs(size.y) * length2(ay) * unit;
-            const float eps = 1e-4f;
-            q.axisAligned = std::fabs(ax.y) < eps * length2(ax) &&
-                            std::fabs(ay.x) < eps * length2(ay) && ax.x > 0 && ay.y > 0;
+            const SpriteSize size = sizeUnder(m, *v, unit);
+            q.textureWidth = size.width;
+            q.textureHeight = size.height;
+            q.axisAligned = size.axisAligned;
             if (!visible(q)) continue;
             items.push_back({v->sortingOrder, origin.z, v->creationOrder(), quads.size(), 1, o});
             quads.push_back(std::move(q));

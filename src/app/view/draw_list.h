@@ -52,6 +52,18 @@ struct FrameView {
     std::vector<DrawQuad> quads;
 };
 
+// A catalogue sprite and the size it is rasterised at, in design pixels.
+struct SpriteSize {
+    int sprite = kMissingSprite;
+    float width = 1, height = 1;
+    bool axisAligned = true;
+};
+
+// Every sprite view of the scene with a catalogue sprite, shown or not (inactive, disabled,
+// transparent or out of view), at the size its object gives it now: what the scene may draw
+// before anything grows, known as soon as it is loaded.
+std::vector<SpriteSize> spriteSizes(Engine& engine, const Scene* scene);
+
 // The object's world matrix with the drawn-only offsets of its and its parents' transform
 // animations.
 Mat4 drawnMatrix(const GameObject& object);

@@ -22,12 +22,12 @@ TEST(FrameStats, WarmUpApartThenThePercentilesOfEachPart) {
     FrameStats stats(0.995);
     ASSERT_TRUE(stats.on());
     // Two seconds of warm-up at 8 frames a second, one of them slow.
-    for (int i = 0; i < 16; ++i) stats.add(0.125, {i == 3 ? 90.0 : 5.0, 1, 2, 3});
+    for (int i = 0; i < 16; ++i) stats.add(0.125, {i == 3 ? 90.0 : 5.0, 1, 2, 3, 9, 9, 9, 9});
     EXPECT_FALSE(stats.done());
     for (int i = 1; i <= 100; ++i) {
         EXPECT_FALSE(stats.done()) << i;
         const double ms = i;  // 1 to 100 ms
-        stats.add(0.01, {ms, ms / 10, ms / 2, ms / 4});
+        stats.add(0.01, {ms, ms / 10, ms / 2, ms / 4, i % 2, 1, i == 50, 2});
     }
     EXPECT_TRUE(stats.done());
     stats.add(0.01, {1000, 1000, 1000, 1000});  // past the end: not counted
@@ -49,6 +49,10 @@ TEST(FrameStats, WarmUpApartThenThePercentilesOfEachPart) {
     for (const Case& c : cases)
         EXPECT_NE(lineOf(report, c.part).find(c.figures), std::string::npos) << c.part << "\n"
                                                                              << report;
+    // The sprites made, over the timed frames only.
+    EXPECT_EQ(lineOf(report, "sprites"),
+              "sprites  50 rasterised and 100 turned while drawing; ahead of need 1 and 200")
+        << report;
     EXPECT_NE(lineOf(report, "warm-up")
                   .find("16 frames, the worst 90.00 (logic 1.00, draw 2.00, "
                         "present 3.00)"),

@@ -183,6 +183,56 @@ TEST(SpriteTextures, ASpriteThatFailsAtOneSizeIsTriedAfreshAtOthers) {
     fs::remove_all(dir);
 }
 
+// What a scene holds hidden is rasterised in the time after a frame, at the size its object
+// gives it: the frame that first shows it has it at hand. Wheels that spin have their next turns
+// made the same way, each its own.
+TEST(SpriteTextures, WhatCanBeKnownIsRasterisedAheadOfTheFrameThatShowsIt) {
+    EngineHost engine;
+    ASSERT_EQ(engine.sprites().load(kRenderSprites), "");
+    Scene& scene = engine.newScene("Ahead");
+    GameObject* cam = scene.create("CameraRig");
+    cam->setLocalPosition({0, 0, -10});
+    cam->add<Camera>();
+    scene.create("shown")->add<SpriteView>()->sprite = "t_box";
+    GameObject* panel = scene.create("panel");
+    panel->setLocalScale({2, 1.5f, 1});
+    panel->setActive(false);
+    GameObject* card = scene.create("card", panel);
+    card->add<SpriteView>()->sprite = "t_bar";
+    GameObject* wheel = scene.create("wheel");
+    wheel->setLocalPosition({3, 0, 0});
+    wheel->add<SpriteView>()->sprite = "t_gear";
+    GameObject* otherWheel = scene.create("other wheel");
+    otherWheel->setLocalPosition({-3, 0, 0});
+    otherWheel->add<SpriteView>()->sprite = "t_gear";
+    engine.finishLoading(scene);
+    OffscreenRenderer renderer(engine, {.rasterBudgetMs = kWindowRasterBudgetMs});
+    SpriteTextures& textures = *renderer.textures();
+    auto drawAt = [&](float degrees) {
+        wheel->setLocalEuler({0, 0, degrees});
+        otherWheel->setLocalEuler({0, 0, degrees + 30});
+        engine.frame();
+        ASSERT_EQ(renderer.draw(), "");
+    };
+
+    drawAt(10);
+    const int shownFirst = textures.counters().rasterised;
+    EXPECT_EQ(textures.counters().rasterisedAhead, 0);
+    drawAt(13);  // turned by 3 degrees: the next turn, 16, is foreseen
+    ASSERT_TRUE(textures.workAhead());
+    textures.rasteriseAhead(1000);
+    EXPECT_FALSE(textures.workAhead());
+    EXPECT_EQ(textures.counters().rasterisedAhead, 1) << "the hidden card";
+    EXPECT_EQ(textures.counters().turnedAhead, 2) << "the wheels at 16 and 46 degrees";
+
+    const SpriteTextures::Counters before = textures.counters();
+    panel->setActive(true);
+    drawAt(16);
+    EXPECT_EQ(textures.counters().rasterised, before.rasterised) << "first drawn " << shownFirst;
+    EXPECT_EQ(textures.counters().turned, before.turned);
+    EXPECT_EQ(textures.counters().placeholders, 0);
+}
+
 // A 2 x 1 raster, red then blue, turned onto whole pixels: where each colour lands.
 TEST(SpriteRaster, TurnsAndMirrorsPutPixelsWhereTheyBelong) {
     Raster src;
