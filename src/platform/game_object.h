@@ -112,6 +112,8 @@ public:
     void remove(Component* component);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Room for that many components (the scene loader knows them before it makes them).
+    void reserveComponents(size_t n) { components_.reserve(n); }
     // Attaches a component made elsewhere (the scene loader, copies).
     void attach(std::unique_ptr<Component> component, bool runHooks = true);
 

@@ -1,7 +1,6 @@
 #include "platform/scene_loader.h"
 
 #include <functional>
-#include <map>
 #include <string_view>
 #include <vector>
 
@@ -17,26 +16,47 @@ using Json = nlohmann::json;
 // The game's scenes nest a few levels; the loader and every walk of the hierarchy recurse.
 constexpr int kMaxObjectDepth = 32;
 
-// Where in the file a value sits, built into text only when a message needs it: a file of
-// hundreds of objects is read without making a path string for every key.
-struct Path {
-    const Path* parent = nullptr;
-    std::string_view key;   // ".key", or the first word
-    long index = -1;        // "[index]"
-    std::string_view label;  // " (label)": an object's name or a component's type
+// One step of where in the file a value sits: ".key", "[index]", " (label)" (an object's name
+// or a component's type). Views into the file being read.
+struct Step {
+    std::string_view key;  // ".key", or the first word
+    long index = -1;
+    std::string_view label;
 
-    std::string str() const {
-        std::string out = parent ? parent->str() : std::string();
+    void appendTo(std::string& out) const {
         if (!key.empty()) {
             if (!out.empty()) out += '.';
             out += key;
         }
         if (index >= 0) out += "[" + std::to_string(index) + "]";
         if (!label.empty()) out += " (" + std::string(label) + ")";
+    }
+};
+
+// The path of a value, built into text only when a message needs it: a file of hundreds of
+// objects is read without making a path string for every key.
+struct Path {
+    const Path* parent = nullptr;
+    Step step;
+
+    int depth() const { return parent ? parent->depth() + 1 : 1; }
+    void appendTo(std::string& out) const {
+        if (parent) parent->appendTo(out);
+        step.appendTo(out);
+    }
+    std::string str() const {
+        std::string out;
+        appendTo(out);
         return out;
     }
-    Path at(std::string_view k) const { return {this, k, -1, {}}; }
-    Path item(size_t i) const { return {this, {}, static_cast<long>(i), {}}; }
+    Path at(std::string_view k) const { return {this, {k, -1, {}}}; }
+    Path item(size_t i) const { return {this, {{}, static_cast<long>(i), {}}}; }
+};
+
+// A path copied out of the loader's walk: steps_[begin, end).
+struct KeptPath {
+    size_t begin = 0;
+    size_t end = 0;
 };
 
 class Loader : public SettingContext {
@@ -51,17 +71,22 @@ public:
         if (scene_.engine().sounds().has(name)) return {};
         return "sound clip '" + name + "' is not in the sound bank";
     }
-    void referObject(const std::string& name, std::function<std::string(GameObject*)> fill) override {
-        refs_.push_back({name, here(), std::move(fill)});
+    void referObject(std::string_view name, std::function<std::string(GameObject*)> fill) override {
+        refs_.push_back({name, keepPath(), std::move(fill)});
     }
     void checkWhenBuilt(std::function<std::string()> check) override {
-        checks_.push_back({here(), std::move(check)});
+        checks_.push_back({keepPath(), std::move(check)});
     }
 
     std::string fail(const std::string& path, const std::string& what) const {
         return std::string(file_) + ": " + path + ": " + what;
     }
     std::string fail(const Path& path, const std::string& what) const { return fail(path.str(), what); }
+    std::string fail(const KeptPath& path, const std::string& what) const {
+        std::string text;
+        for (size_t i = path.begin; i < path.end; ++i) steps_[i].appendTo(text);
+        return fail(text, what);
+    }
 
     std::string objects(const Json& list, const Path& path, GameObject* parent, int depth) {
         if (!list.is_array()) return fail(path, "expected a list of objects");
@@ -94,14 +119,17 @@ public:
         if (depth > kMaxObjectDepth)
             return fail(
                 here, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
-        auto nameIt = j.find("name");
+        auto nameIt = j.find(std::string_view("name"));
         if (nameIt == j.end() || !nameIt->is_string() || nameIt->get_ref<const std::string&>().empty())
             return fail(here, "needs a \"name\"");
         const std::string& name = nameIt->get_ref<const std::string&>();
-        here.label = name;
+        here.step.label = name;
         GameObject* o = scene_.create(name, parent);
-        names_[name].push_back(o);
-        for (auto& [key, v] : j.items()) {
+        objects_.push_back(o);
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            // Compared as views: the length rejects most keys before a byte is read.
+            const std::string_view key = it.key();
+            const Json& v = it.value();
             if (key == "name") continue;
             Path at = here.at(key);
             if (key == "tag") {
@@ -124,6 +152,7 @@ public:
                 o->setLocalScale(sc);
             } else if (key == "components") {
                 if (!v.is_array()) return fail(at, "expected a list of components");
+                o->reserveComponents(v.size());
                 for (size_t i = 0; i < v.size(); ++i) {
                     Path item = at.item(i);
                     if (auto e = component(*o, v[i], item); !e.empty()) return e;
@@ -139,17 +168,19 @@ public:
     }
 
     std::string component(GameObject& o, const Json& j, Path& here) {
-        auto typeIt = j.is_object() ? j.find("type") : j.end();
+        auto typeIt = j.is_object() ? j.find(std::string_view("type")) : j.end();
         if (!j.is_object() || typeIt == j.end() || !typeIt->is_string())
             return fail(here, "a component needs a \"type\"");
         const std::string& type = typeIt->get_ref<const std::string&>();
-        here.label = type;
+        here.step.label = type;
         const TypeInfo* info = TypeRegistry::instance().find(type);
         if (!info) return fail(here, "unknown component type '" + type + "'");
         auto c = info->make();
         Component* raw = c.get();
         o.attach(std::move(c), false);
-        for (auto& [key, v] : j.items()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string_view key = it.key();
+            const Json& v = it.value();
             if (key == "type") continue;
             Path at = here.at(key);
             if (key == "enabled") {
@@ -169,12 +200,20 @@ public:
 
     std::string resolve() {
         for (auto& r : refs_) {
-            auto it = names_.find(r.name);
-            if (it == names_.end()) return fail(r.path, "no object named '" + r.name + "' in this file");
-            if (it->second.size() > 1)
-                return fail(r.path, "'" + r.name + "' names " + std::to_string(it->second.size()) +
+            // A reference takes the first object of its name in file order and refuses a shared
+            // name. A scan: files name a few dozen objects, and most names differ in length.
+            GameObject* first = nullptr;
+            size_t count = 0;
+            for (GameObject* o : objects_)
+                if (o->name().size() == r.name.size() && o->name() == r.name) {
+                    if (!first) first = o;
+                    ++count;
+                }
+            if (!first) return fail(r.path, "no object named '" + std::string(r.name) + "' in this file");
+            if (count > 1)
+                return fail(r.path, "'" + std::string(r.name) + "' names " + std::to_string(count) +
                                         " objects; a reference needs a unique name");
-            if (auto e = r.fill(it->second.front()); !e.empty()) return fail(r.path, e);
+            if (auto e = r.fill(first); !e.empty()) return fail(r.path, e);
         }
         for (auto& c : checks_)
             if (auto e = c.check(); !e.empty()) return fail(c.path, e);
@@ -183,21 +222,31 @@ public:
 
 private:
     struct Reference {
-        std::string name;
-        std::string path;
+        std::string_view name;
+        KeptPath path;
         std::function<std::string(GameObject*)> fill;
     };
     struct Check {
-        std::string path;
+        KeptPath path;
         std::function<std::string()> check;
     };
-    std::string here() const { return path_ ? path_->str() : std::string(); }
+    // Copies the steps of the setting being read, for a message after the file is read.
+    KeptPath keepPath() {
+        KeptPath kept{steps_.size(), steps_.size()};
+        if (!path_) return kept;
+        kept.end += static_cast<size_t>(path_->depth());
+        steps_.resize(kept.end);
+        size_t i = kept.end;
+        for (const Path* p = path_; p; p = p->parent) steps_[--i] = p->step;
+        return kept;
+    }
     Scene& scene_;
     std::string_view file_;
     const Path* path_ = nullptr;  // the setting being read, for references
     std::vector<Reference> refs_;
     std::vector<Check> checks_;
-    std::map<std::string, std::vector<GameObject*>, std::less<>> names_;
+    std::vector<Step> steps_;             // the kept paths of references and checks
+    std::vector<GameObject*> objects_;    // in file order
 };
 
 }  // namespace
@@ -211,7 +260,7 @@ std::string buildScene(Scene& scene, const nlohmann::json& file, std::string_vie
             return loader.fail(key, "unknown key (expected objects)");
     }
     if (!file.contains("objects")) return std::string(fileName) + ": expected {\"objects\": [...]}";
-    Path root{nullptr, "objects", -1, {}};
+    Path root{nullptr, {"objects", -1, {}}};
     if (auto e = loader.objects(file["objects"], root, nullptr, 1); !e.empty()) return e;
     return loader.resolve();
 }

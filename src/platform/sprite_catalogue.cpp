@@ -21,7 +21,7 @@ bool SpriteCatalogue::add(SpriteInfo info) {
 }
 
 int SpriteCatalogue::idOf(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     return it == byName_.end() ? -1 : it->second;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The sprites of the game: each one's SVG file, its size in world units and its pivot.
 // A sprite's id is its index here.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,7 +32,12 @@ public:
 
 private:
     std::vector<SpriteInfo> sprites_;
-    std::unordered_map<std::string, int> byName_;
+    // Looked up by view: a scene load asks for dozens of names and should copy none of them.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> byName_;
 };
 
 }  // namespace bw

@@ -39,6 +39,7 @@ const TypeInfo* TypeRegistry::find(std::string_view name) const {
 std::vector<const TypeInfo*> TypeRegistry::all() const {
     std::vector<const TypeInfo*> out;
     for (auto& [n, t] : types_) out.push_back(t);
+    std::sort(out.begin(), out.end(), [](const TypeInfo* a, const TypeInfo* b) { return a->name < b->name; });
     return out;
 }
 
@@ -56,7 +57,7 @@ class NoReferences : public SettingContext {
   public:
     std::string checkSprite(const std::string&) override { return "names no sprites here"; }
     std::string checkSound(const std::string&) override { return "names no sounds here"; }
-    void referObject(const std::string&, std::function<std::string(GameObject*)>) override {}
+    void referObject(std::string_view, std::function<std::string(GameObject*)>) override {}
     void checkWhenBuilt(std::function<std::string()>) override {}
 };
 }  // namespace
@@ -129,7 +130,13 @@ std::string read(bool& out, const Json& v) {
 
 std::string read(std::string& out, const Json& v) {
     if (!v.is_string()) return expected("a string", v);
-    out = v.get<std::string>();
+    out = v.get_ref<const std::string&>();
+    return {};
+}
+
+std::string readView(std::string_view& out, const Json& v) {
+    if (!v.is_string()) return expected("a string", v);
+    out = v.get_ref<const std::string&>();
     return {};
 }
 
@@ -165,28 +172,32 @@ std::string readStrings(std::vector<std::string>& out, const Json& v) {
 }
 
 std::string readEnum(int& out, const Json& v, const std::vector<std::pair<std::string, int>>& names) {
+    if (v.is_string()) {
+        const std::string& given = v.get_ref<const std::string&>();
+        for (auto& [n, value] : names)
+            if (n == given) {
+                out = value;
+                return {};
+            }
+    }
     std::string list;
     for (auto& [n, value] : names) list += (list.empty() ? "" : ", ") + n;
     if (!v.is_string()) return expected(("one of " + list).c_str(), v);
-    for (auto& [n, value] : names)
-        if (n == v.get<std::string>()) {
-            out = value;
-            return {};
-        }
     return "'" + v.get<std::string>() + "' is not one of " + list;
 }
 
 std::string readRecordFloat(float& out, const Json& record, const std::string& key) {
-    if (!record.contains(key)) return {};
-    if (auto e = read(out, record[key]); !e.empty()) return key + ": " + e;
+    auto it = record.find(key);
+    if (it == record.end()) return {};
+    if (auto e = read(out, *it); !e.empty()) return key + ": " + e;
     return {};
 }
 
-std::string unknownKeys(const Json& record, const std::vector<std::string>& known) {
+std::string unknownKeys(const Json& record, const std::function<bool(std::string_view)>& known) {
     if (!record.is_object()) return expected("an object", record);
     for (auto& [k, v] : record.items()) {
         (void)v;
-        if (std::find(known.begin(), known.end(), k) == known.end()) return k + ": unknown setting";
+        if (!known(k)) return k + ": unknown setting";
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -27,8 +28,9 @@ public:
     // Error text, or empty when the name is fine.
     virtual std::string checkSprite(const std::string& name) = 0;
     virtual std::string checkSound(const std::string& name) = 0;
-    // The reference is filled once every object of the file exists.
-    virtual void referObject(const std::string& name, std::function<std::string(GameObject*)> fill) = 0;
+    // The reference is filled once every object of the file exists. The name is a view into the
+    // file being read, which outlives the filling.
+    virtual void referObject(std::string_view name, std::function<std::string(GameObject*)> fill) = 0;
     // Runs once every reference is filled and every object of the file has its components:
     // for checks that need the object another setting names. Returns an error text, or empty.
     virtual void checkWhenBuilt(std::function<std::string()> check) = 0;
@@ -65,13 +67,16 @@ std::string read(int& out, const Json& v);
 std::string read(float& out, const Json& v);
 std::string read(bool& out, const Json& v);
 std::string read(std::string& out, const Json& v);
+// The string as a view into the JSON value, for names only looked up.
+std::string readView(std::string_view& out, const Json& v);
 std::string read(Vec2& out, const Json& v);
 std::string read(Vec3& out, const Json& v);
 std::string read(Color& out, const Json& v);
 std::string readStrings(std::vector<std::string>& out, const Json& v);
 std::string readEnum(int& out, const Json& v, const std::vector<std::pair<std::string, int>>& names);
 std::string readRecordFloat(float& out, const Json& record, const std::string& key);
-std::string unknownKeys(const Json& record, const std::vector<std::string>& known);
+// The first key of the record that `known` refuses, as "KEY: unknown setting", or empty.
+std::string unknownKeys(const Json& record, const std::function<bool(std::string_view)>& known);
 std::string fillCamera(Ref<Camera>& out, GameObject* object);
 // Empty when some component of the target has the operation, or when there is no target.
 std::string checkOperation(const ObjectRef& target, const std::string& op);
@@ -118,8 +123,8 @@ public:
     }
     void object(std::string name, ObjectRef C::*member) {
         info_.fields.push_back({std::move(name), [member](void* t, const Json& v, SettingContext& ctx) {
-                                    std::string n;
-                                    if (auto e = settings::read(n, v); !e.empty()) return e;
+                                    std::string_view n;
+                                    if (auto e = settings::readView(n, v); !e.empty()) return e;
                                     if (n.empty()) return std::string{};
                                     C* self = static_cast<C*>(t);
                                     ctx.referObject(n, [self, member](GameObject* o) {
@@ -131,8 +136,8 @@ public:
     }
     void camera(std::string name, Ref<Camera> C::*member) {
         info_.fields.push_back({std::move(name), [member](void* t, const Json& v, SettingContext& ctx) {
-                                    std::string n;
-                                    if (auto e = settings::read(n, v); !e.empty()) return e;
+                                    std::string_view n;
+                                    if (auto e = settings::readView(n, v); !e.empty()) return e;
                                     if (n.empty()) return std::string{};
                                     C* self = static_cast<C*>(t);
                                     ctx.referObject(n, [self, member](GameObject* o) {
@@ -170,8 +175,11 @@ public:
     void record(std::string name, R C::*member, RecordFields<R> fields) {
         info_.fields.push_back(
             {std::move(name), [member, fields](void* t, const Json& v, SettingContext&) {
-                 std::vector<std::string> known;
-                 for (auto& f : fields.floats) known.push_back(f.first);
+                 auto known = [&fields](std::string_view key) {
+                     for (auto& f : fields.floats)
+                         if (f.first == key) return true;
+                     return false;
+                 };
                  if (auto e = settings::unknownKeys(v, known); !e.empty()) return e;
                  R& out = static_cast<C*>(t)->*member;
                  for (auto& [key, ptr] : fields.floats)
@@ -207,7 +215,12 @@ public:
     std::vector<const TypeInfo*> all() const;
 
 private:
-    std::map<std::string, const TypeInfo*, std::less<>> types_;
+    // Hashed: a scene load looks up every component's type.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, const TypeInfo*, NameHash, std::equal_to<>> types_;
 };
 
 template <class C>
