@@ -37,7 +37,8 @@ constexpr double kFrame = 1.0 / 60.0;
 // Every row reports the fastest repetition beside the median; the fastest is the least disturbed
 // by the other work of a shared machine.
 void configure(benchmark::internal::Benchmark* b) {
-    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+    b->ComputeStatistics(
+        "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
     if (const char* n = std::getenv("BIKEWORKS_BENCH_ITERATIONS")) b->Iterations(std::atoll(n));
 }
 
@@ -77,7 +78,8 @@ struct Board {
         for (int i = 0; i < kManyTweens; ++i) {
             if (i % 10 == 0) {
                 group = s.create("Group" + std::to_string(i / 10), board);
-                group->setLocalPosition({static_cast<float>(i / 10 % 64), static_cast<float>(i / 640), 0});
+                group->setLocalPosition(
+                    {static_cast<float>(i / 10 % 64), static_cast<float>(i / 640), 0});
                 group->setLocalEuler({0, 0, static_cast<float>(i / 10 % 8) * 15});
             }
             parts.push_back(s.create("Part" + std::to_string(i), group));
@@ -87,7 +89,9 @@ struct Board {
     }
 };
 
-[[gnu::noinline]] void stepOurs(TweenService& tweens) { tweens.step(kFrame); }
+[[gnu::noinline]] void stepOurs(TweenService& tweens) {
+    tweens.step(kFrame);
+}
 
 // Building 64k objects and their tweens takes longer than the steps measured, so each benchmark
 // builds its board once and keeps it over its runs and repetitions (the tweens loop on).
@@ -186,7 +190,8 @@ void BM_Tweeny(benchmark::State& state, Curve curve) {
     for (GameObject* g : o.parts) {
         Vec3 p = g->localPosition();
         paths.push_back({p, {p.x + 2, p.y - 1, 0.5f}});
-        tweens.push_back(tweeny::from(0.0f).to(1.0f).during(static_cast<int>(kSeconds * 1000)).via(curve));
+        tweens.push_back(
+            tweeny::from(0.0f).to(1.0f).during(static_cast<int>(kSeconds * 1000)).via(curve));
     }
     for (auto _ : state) stepTweeny(tweens, paths, o.parts);
     benchmark::DoNotOptimize(o.parts.back()->localPosition());
@@ -197,7 +202,8 @@ void BM_Tweeny(benchmark::State& state, Curve curve) {
 // Three eased values a tween: the curve runs once for each coordinate.
 using Three = tweeny::tween<float, float, float>;
 
-[[gnu::noinline]] void stepTweeny3(std::vector<Three>& tweens, const std::vector<GameObject*>& parts) {
+[[gnu::noinline]] void stepTweeny3(std::vector<Three>& tweens,
+                                   const std::vector<GameObject*>& parts) {
     for (size_t i = 0; i < tweens.size(); ++i) {
         Three& t = tweens[i];
         if (t.progress() >= 1.0f) t.seek(0.0f, true);
@@ -224,21 +230,21 @@ void BM_Tweeny3(benchmark::State& state, Curve curve) {
     countPerTween(state, kTweens);
 }
 
-#define CURVE(ours, theirs)                                                                    \
-    BENCHMARK_TEMPLATE(BM_Steps64k, Ease::ours, Space::Local)                                  \
-        ->Name("Steps64k/" #ours "/Local")                                                     \
-        ->Unit(benchmark::kMillisecond)                                                        \
-        ->Apply(configure);                                                    \
-    BENCHMARK_TEMPLATE(BM_Steps64k, Ease::ours, Space::World)                                  \
-        ->Name("Steps64k/" #ours "/World")                                                     \
-        ->Unit(benchmark::kMillisecond)                                                        \
-        ->Apply(configure);                                                    \
+#define CURVE(ours, theirs)                                                         \
+    BENCHMARK_TEMPLATE(BM_Steps64k, Ease::ours, Space::Local)                       \
+        ->Name("Steps64k/" #ours "/Local")                                          \
+        ->Unit(benchmark::kMillisecond)                                             \
+        ->Apply(configure);                                                         \
+    BENCHMARK_TEMPLATE(BM_Steps64k, Ease::ours, Space::World)                       \
+        ->Name("Steps64k/" #ours "/World")                                          \
+        ->Unit(benchmark::kMillisecond)                                             \
+        ->Apply(configure);                                                         \
     BENCHMARK_TEMPLATE(BM_Ours, Ease::ours)->Name("Ours/" #ours)->Apply(configure); \
-    BENCHMARK_CAPTURE(BM_Tweeny, theirs, tweeny::easing::theirs)                               \
-        ->Name("Tweeny/" #ours)                                                                \
-        ->Apply(configure);                                                    \
-    BENCHMARK_CAPTURE(BM_Tweeny3, theirs, tweeny::easing::theirs)                              \
-        ->Name("Tweeny3/" #ours)                                                               \
+    BENCHMARK_CAPTURE(BM_Tweeny, theirs, tweeny::easing::theirs)                    \
+        ->Name("Tweeny/" #ours)                                                     \
+        ->Apply(configure);                                                         \
+    BENCHMARK_CAPTURE(BM_Tweeny3, theirs, tweeny::easing::theirs)                   \
+        ->Name("Tweeny3/" #ours)                                                    \
         ->Apply(configure)
 
 CURVE(Linear, linear);

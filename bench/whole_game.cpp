@@ -67,14 +67,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.c_str());
         return 2;
     }
-    double launch = std::chrono::duration<double>(std::chrono::steady_clock::now() - launch0).count();
+    double launch =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - launch0).count();
     engine.requestScene("MainMenu");
 
     // Frame samples come from the first round only, so the figures take no memory of their own
     // in later rounds; the worst frame is kept for every round.
     std::map<std::string, std::vector<double>> frames;  // by scene
-    std::map<std::string, std::vector<double>> firstLoads;  // the frame in which the scene was built
-    std::map<std::string, std::vector<double>> loads;       // the same, every round
+    std::map<std::string, std::vector<double>>
+        firstLoads;                                    // the frame in which the scene was built
+    std::map<std::string, std::vector<double>> loads;  // the same, every round
     std::map<std::string, double> worst;
     int round = 0;
     // A load frame is known before it runs: its scene was asked for in the frame before.
@@ -121,18 +123,21 @@ int main(int argc, char** argv) {
         wallTotal += wall;
         menuKb.push_back(residentKb());
         if (r <= 3 || r % 10 == 0 || r == rounds)
-            std::printf("%5d  %6.0f  %6.2f  %17.0f  %ld\n", r, game, wall, game / wall, menuKb.back());
+            std::printf("%5d  %6.0f  %6.2f  %17.0f  %ld\n", r, game, wall, game / wall,
+                        menuKb.back());
     }
-    std::printf("\nall rounds: %.0f game s in %.2f wall s: %.0f game s per wall s\n", gameTotal, wallTotal,
-                gameTotal / wallTotal);
-    std::printf("resident in the menu: after round 1 %ld KB, after round %d %ld KB; peak %ld KB\n\n", menuKb.front(),
-                rounds, menuKb.back(), peakKb());
+    std::printf("\nall rounds: %.0f game s in %.2f wall s: %.0f game s per wall s\n", gameTotal,
+                wallTotal, gameTotal / wallTotal);
+    std::printf(
+        "resident in the menu: after round 1 %ld KB, after round %d %ld KB; peak %ld KB\n\n",
+        menuKb.front(), rounds, menuKb.back(), peakKb());
     // Frames: round 1 (the worst over every round); loads: round 1, then over every round.
     std::printf("%-12s %10s %10s %10s %12s %12s %12s\n", "scene", "median us", "p99 us", "worst us",
                 "load ms", "all loads ms", "worst load");
     for (auto& [name, v] : frames)
-        std::printf("%-12s %10.1f %10.1f %10.1f %12.3f %12.3f %12.3f\n", name.c_str(), percentile(v, 0.5) * 1e6,
-                    percentile(v, 0.99) * 1e6, worst[name] * 1e6, percentile(firstLoads[name], 0.5) * 1e3,
-                    percentile(loads[name], 0.5) * 1e3, percentile(loads[name], 1.0) * 1e3);
+        std::printf("%-12s %10.1f %10.1f %10.1f %12.3f %12.3f %12.3f\n", name.c_str(),
+                    percentile(v, 0.5) * 1e6, percentile(v, 0.99) * 1e6, worst[name] * 1e6,
+                    percentile(firstLoads[name], 0.5) * 1e3, percentile(loads[name], 0.5) * 1e3,
+                    percentile(loads[name], 1.0) * 1e3);
     return 0;
 }

@@ -37,7 +37,9 @@ std::string nameOf(const std::vector<std::pair<std::string, int>>& names, int va
 }
 
 // Class-wide calls made with no engine running (never in the game) do nothing.
-Engine* engineNow() { return Engine::current(); }
+Engine* engineNow() {
+    return Engine::current();
+}
 
 }  // namespace
 

@@ -9,11 +9,19 @@
 namespace bw {
 
 enum class BannerSide { Top = 0, Bottom = 1 };
-enum class AccountName { Brimwick = 0, Quenvale = 1, Orrimath = 2, Yestreny = 3, Plumarc = 4, Vintessa = 5, Zorquill = 6 };
+enum class AccountName {
+    Brimwick = 0,
+    Quenvale = 1,
+    Orrimath = 2,
+    Yestreny = 3,
+    Plumarc = 4,
+    Vintessa = 5,
+    Zorquill = 6
+};
 
 class AdsManager : public Component {
     BW_COMPONENT(AdsManager)
-public:
+  public:
     std::string PSBannerID;
     std::string PSInterstitialID;
     std::string PSVideoID;
@@ -44,7 +52,7 @@ public:
     static void RateUs();
     static void LoadMoreFun();
 
-private:
+  private:
     static AdRequest createAdRequest();
     static void InitializeBanner();
 };

@@ -8,9 +8,13 @@ namespace bw {
 
 BW_REGISTER_COMPONENT(BlinkEffect1, "BlinkEffect1")
 
-void BlinkEffect1::describe(TypeBuilder<BlinkEffect1>& t) { t.field("time", &BlinkEffect1::time); }
+void BlinkEffect1::describe(TypeBuilder<BlinkEffect1>& t) {
+    t.field("time", &BlinkEffect1::time);
+}
 
-void BlinkEffect1::start() { startRoutine(blink()); }
+void BlinkEffect1::start() {
+    startRoutine(blink());
+}
 
 Routine BlinkEffect1::blink() {
     auto* view = object().get<SpriteView>();

@@ -7,11 +7,11 @@ namespace bw {
 
 class BlinkEffect1 : public Component {
     BW_COMPONENT(BlinkEffect1)
-public:
+  public:
     float time = 0;  // length of the current wait; set before every wait
     void start() override;
 
-private:
+  private:
     Routine blink();
 };
 

@@ -8,7 +8,7 @@ namespace bw {
 
 template <class... Args>
 class CallbackList {
-public:
+  public:
     using Callback = std::function<void(Args...)>;
     // Returns a number that removes the callback again.
     int add(Callback c) {
@@ -24,7 +24,7 @@ public:
         for (auto& [id, c] : copy) c(args...);
     }
 
-private:
+  private:
     std::vector<std::pair<int, Callback>> items_;
     int next_ = 0;
 };

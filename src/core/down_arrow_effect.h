@@ -6,7 +6,7 @@ namespace bw {
 
 class DownArrowEffect : public Component {
     BW_COMPONENT(DownArrowEffect)
-public:
+  public:
     void start() override;
 };
 

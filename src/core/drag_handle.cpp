@@ -11,7 +11,9 @@ BW_REGISTER_COMPONENT(Drag1, "Drag1")
 
 void Drag1::describe(TypeBuilder<Drag1>&) {}
 
-void DragHandle::awake() { ensureBoxCollider(object()); }
+void DragHandle::awake() {
+    ensureBoxCollider(object());
+}
 
 Vec3 DragHandle::pointerWorld() const {
     Vec2 p = engine().input().primary().position;

@@ -8,7 +8,7 @@
 namespace bw {
 
 class DragHandle : public Component {
-public:
+  public:
     Vec3 offset{};
     CallbackList<> ActionDownEvent;
     CallbackList<> ActionMoveEvent;
@@ -26,7 +26,7 @@ public:
     // the frontmost there. Handles answer whether they are enabled or not.
     bool answersTouch() const override;
 
-protected:
+  protected:
     // The world z of the object while it is dragged.
     virtual float dragDepth() const { return 0.0f; }
     // The tool's own steps, run after the shared ones; the event of the handler comes last.

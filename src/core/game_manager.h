@@ -4,7 +4,7 @@
 namespace bw {
 
 class GameManager {
-public:
+  public:
     static GameManager& Instance();
 
     int HammerCount = 0;
@@ -19,7 +19,7 @@ public:
     int backRim = 0;
     int FrontRim = 0;
 
-private:
+  private:
     GameManager() = default;
 };
 

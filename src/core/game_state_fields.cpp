@@ -13,8 +13,10 @@ std::map<std::string, StateField, std::less<>>& fields() {
     return f;
 }
 
-#define BW_STATE_INT(f) registerStateField(#f, intField([]() -> int& { return GameManager::Instance().f; }))
-#define BW_STATE_BOOL(f) registerStateField(#f, boolField([]() -> bool& { return GameManager::Instance().f; }))
+#define BW_STATE_INT(f) \
+    registerStateField(#f, intField([]() -> int& { return GameManager::Instance().f; }))
+#define BW_STATE_BOOL(f) \
+    registerStateField(#f, boolField([]() -> bool& { return GameManager::Instance().f; }))
 const bool kGameStateFields = [] {
     BW_STATE_INT(HammerCount);
     BW_STATE_INT(toolsCount);
@@ -45,7 +47,9 @@ std::vector<std::string> stateFieldNames() {
     return names;
 }
 
-void registerStateField(std::string name, StateField field) { fields()[std::move(name)] = std::move(field); }
+void registerStateField(std::string name, StateField field) {
+    fields()[std::move(name)] = std::move(field);
+}
 
 StateField intField(std::function<int&()> value) {
     return {[value] { return std::to_string(value()); },

@@ -27,7 +27,9 @@ void TapButton::describe(TypeBuilder<TapButton>& t) {
     t.op<&TapButton::UpdateSpriteIds>("UpdateSpriteIds");
 }
 
-void TapButton::onEnable() { buttonDown = false; }
+void TapButton::onEnable() {
+    buttonDown = false;
+}
 
 void TapButton::UpdateSpriteIds() {
     SpriteView* view = sprite.get();

@@ -17,7 +17,7 @@ using ButtonHandlerDelegate = CallbackList<TapButton&>;
 
 class TapButton : public Component {
     BW_COMPONENT(TapButton)
-public:
+  public:
     Ref<Camera> viewCamera;
     int ObjectNumber = 0;
     std::string buttonDownSprite;
@@ -53,7 +53,7 @@ public:
     // A press at some point of it in view would start now and land on it.
     bool answersTouch() const override;
 
-private:
+  private:
     Routine coHandleButtonPress(int fingerId);
     Routine coScale(Vec3 defaultScale, float startScale, float endScale);
     Routine LocalWaitForSeconds(float seconds);
@@ -64,7 +64,7 @@ private:
     void playSound(const std::string& clip);
     void showSprite(int id);
 
-    int press_ = 0;  // the newest press; an older routine that sees a newer one ends quietly
+    int press_ = 0;        // the newest press; an older routine that sees a newer one ends quietly
     int livePresses_ = 0;  // press routines not yet ended (or cancelled)
     Vec3 restScale_{1, 1, 1};  // the button's own scale, taken when a press starts from idle
 };

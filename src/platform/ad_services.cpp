@@ -8,13 +8,16 @@
 namespace bw {
 
 namespace {
-const char* positionName(AdPosition p) { return p == AdPosition::Top ? "top" : "bottom"; }
+const char* positionName(AdPosition p) {
+    return p == AdPosition::Top ? "top" : "bottom";
+}
 }  // namespace
 
 BannerHandle AdNetwork::createBanner(const std::string& unit, BannerSize, AdPosition position) {
     banners_.push_back({unit, position, false, false});
     bannerReadyAt_.push_back(-1);  // not asked to load yet
-    trace_.event("ad", {{"call", "createBanner"}, {"unit", unit}, {"position", positionName(position)}});
+    trace_.event("ad",
+                 {{"call", "createBanner"}, {"unit", unit}, {"position", positionName(position)}});
     return static_cast<BannerHandle>(banners_.size());
 }
 
@@ -79,7 +82,8 @@ void AdNetwork::showInterstitial(InterstitialHandle ad) {
 void AdNetwork::tick(double now) {
     now_ = now;
     for (size_t i = 0; i < banners_.size(); ++i)
-        if (!banners_[i].loaded && bannerReadyAt_[i] >= 0 && now_ >= bannerReadyAt_[i]) banners_[i].loaded = true;
+        if (!banners_[i].loaded && bannerReadyAt_[i] >= 0 && now_ >= bannerReadyAt_[i])
+            banners_[i].loaded = true;
 }
 
 const AdNetwork::BannerView* AdNetwork::visibleBanner() const {

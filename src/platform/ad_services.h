@@ -16,14 +16,14 @@ struct AdRequest {
 };
 
 class AdRequestBuilder {
-public:
+  public:
     AdRequestBuilder& tagForChildDirectedTreatment(bool on) {
         request_.childDirected = on;
         return *this;
     }
     AdRequest build() const { return request_; }
 
-private:
+  private:
     AdRequest request_;
 };
 
@@ -37,7 +37,7 @@ using InterstitialHandle = int;
 enum class FullScreenAd { None, Interstitial, Video };
 
 class AdNetwork {
-public:
+  public:
     AdNetwork(Trace& trace, Log& log) : trace_(trace), log_(log) {}
 
     BannerHandle createBanner(const std::string& unit, BannerSize size, AdPosition position);
@@ -67,7 +67,7 @@ public:
     void showFullScreen(FullScreenAd kind);
     void closeFullScreen();
 
-private:
+  private:
     struct Interstitial {
         std::string unit;
         bool requested = false;
@@ -86,7 +86,7 @@ private:
 };
 
 class VideoAds {
-public:
+  public:
     VideoAds(Trace& trace, AdNetwork& network) : trace_(trace), network_(network) {}
 
     bool isSupported();
@@ -98,7 +98,7 @@ public:
     void setSupported(bool s) { supported_ = s; }
     void setReady(bool r) { ready_ = r; }
 
-private:
+  private:
     Trace& trace_;
     AdNetwork& network_;
     bool supported_ = true;

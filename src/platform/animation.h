@@ -19,7 +19,7 @@ struct PoseOffset {
 
 class Animation final : public Component {
     BW_COMPONENT(Animation)
-public:
+  public:
     AnimationMode mode = AnimationMode::Sprites;
     std::vector<std::string> frames;  // sprite sequence
     float fps = 8.0f;
@@ -37,7 +37,7 @@ public:
     void update() override;
     bool wantsUpdate() const override { return true; }
 
-private:
+  private:
     float time_ = 0;
     int shown_ = -1;
 };

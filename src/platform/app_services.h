@@ -9,7 +9,7 @@ class Trace;
 class Log;
 
 class AppServices {
-public:
+  public:
     AppServices(Trace& trace, Log& log) : trace_(trace), log_(log) {}
     virtual ~AppServices() = default;
 
@@ -21,12 +21,12 @@ public:
     const std::string& orientation() const { return orientation_; }
     bool fullScreenRequested() const { return fullScreen_; }
 
-protected:
+  protected:
     // Hands the URL to the system; the headless runner only traces it.
     virtual void launchUrl(const std::string& /*url*/) {}
     Log& log() { return log_; }
 
-private:
+  private:
     Trace& trace_;
     Log& log_;
     bool quit_ = false;

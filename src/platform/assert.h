@@ -5,8 +5,8 @@
 // behaviour there is what the code around it does with the null it would have met.
 #if !defined(NDEBUG) || defined(BIKEWORKS_CHECKED)
 #define BW_ASSERTS_ON 1
-#define BW_ASSERT(condition, message)                                                 \
-    ((condition) ? static_cast<void>(0)                                                \
+#define BW_ASSERT(condition, message)   \
+    ((condition) ? static_cast<void>(0) \
                  : ::bw::assertFailed(#condition, message, __FILE__, __LINE__))
 #else
 #define BW_ASSERTS_ON 0

@@ -7,10 +7,11 @@
 namespace bw {
 
 class AudioOut {
-public:
+  public:
     virtual ~AudioOut() = default;
     // Starts the source's clip from the beginning, replacing what the source played.
-    virtual void play(uint32_t /*source*/, const std::string& /*clip*/, float /*volume*/, bool /*loop*/) {}
+    virtual void play(uint32_t /*source*/, const std::string& /*clip*/, float /*volume*/,
+                      bool /*loop*/) {}
     // Plays a clip once over whatever the source plays.
     virtual void playOneShot(uint32_t /*source*/, const std::string& /*clip*/, float /*volume*/) {}
     virtual void stop(uint32_t /*source*/) {}

@@ -36,7 +36,8 @@ Box worldBox(const BoxCollider& b) {
 }
 
 float radiusOn(const Box& b, Vec3 l) {
-    return std::fabs(dot(b.axis[0], l)) + std::fabs(dot(b.axis[1], l)) + std::fabs(dot(b.axis[2], l));
+    return std::fabs(dot(b.axis[0], l)) + std::fabs(dot(b.axis[1], l)) +
+           std::fabs(dot(b.axis[2], l));
 }
 
 }  // namespace
@@ -45,7 +46,9 @@ bool BoxCollider::live() const {
     return enabled() && !removed() && object().activeInHierarchy();
 }
 
-Vec3 BoxCollider::worldCenter() const { return object().worldMatrix().transformPoint(center); }
+Vec3 BoxCollider::worldCenter() const {
+    return object().worldMatrix().transformPoint(center);
+}
 
 bool BoxCollider::raycast(const Ray& ray, float& distance) const {
     Box b = worldBox(*this);

@@ -9,7 +9,7 @@ namespace bw {
 
 class BoxCollider final : public Component {
     BW_COMPONENT(BoxCollider)
-public:
+  public:
     Vec3 center{0, 0, 0};
     Vec3 size{1, 1, 0};
     bool isTrigger = false;

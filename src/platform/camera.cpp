@@ -26,7 +26,9 @@ Vec2 Camera::worldToScreen(Vec3 world) const {
             ((world.y - c.y) / viewHeight() + 0.5f) * kScreenHeight};
 }
 
-Ray Camera::screenRay(Vec2 screen) const { return {screenToWorld({screen.x, screen.y, 0}), {0, 0, 1}}; }
+Ray Camera::screenRay(Vec2 screen) const {
+    return {screenToWorld({screen.x, screen.y, 0}), {0, 0, 1}};
+}
 
 bool Camera::inView(Vec3 world, float margin) const {
     Vec3 c = object().position();

@@ -12,7 +12,7 @@ struct Ray {
 
 class Camera final : public Component {
     BW_COMPONENT(Camera)
-public:
+  public:
     float halfHeight = 3.6f;
     float aspect = 16.0f / 9.0f;
     Color background{0.55f, 0.78f, 0.95f, 1};

@@ -13,9 +13,13 @@ SlotTable<Component>& componentTable() {
 
 Component::~Component() = default;
 
-Engine& Component::engine() const { return object().engine(); }
+Engine& Component::engine() const {
+    return object().engine();
+}
 
-ObjectRef Component::objectRef() const { return object().ref(); }
+ObjectRef Component::objectRef() const {
+    return object().ref();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !removed_ && object_ && object_->activeInHierarchy();

@@ -2,8 +2,8 @@
 // Base of everything that sits on a scene object.
 #include <cstdint>
 #include <memory>
-#include <type_traits>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/assert.h"
 #include "platform/handle.h"
@@ -15,7 +15,7 @@ class Engine;
 class Routine;
 
 class Component {
-public:
+  public:
     Component() = default;
     Component& operator=(const Component&) = delete;
     virtual ~Component();
@@ -45,7 +45,8 @@ public:
 
     SlotTable<Component>::Id handleId() const { return id_; }
 
-    // Starts a timed routine owned by this component's object; it runs at once up to its first wait.
+    // Starts a timed routine owned by this component's object; it runs at once up to its first
+    // wait.
     void startRoutine(Routine routine);
 
     // Engine hooks.
@@ -64,11 +65,11 @@ public:
     // comes from is built; before any enable hook.
     virtual void awake() {}
 
-protected:
+  protected:
     // Copies the settings-level state only: a copy is a new component on no object yet.
     Component(const Component& other) : enabled_(other.enabled_) {}
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     GameObject* object_ = nullptr;

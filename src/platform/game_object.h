@@ -24,7 +24,7 @@ T* componentAs(Component* c) {
 }
 
 class GameObject {
-public:
+  public:
     GameObject(Scene& scene, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -117,7 +117,7 @@ public:
     // Attaches a component made elsewhere (the scene loader, copies).
     void attach(std::unique_ptr<Component> component, bool runHooks = true);
 
-private:
+  private:
     friend class Scene;
     void refreshActive(bool wasActive);
     void detachChild(GameObject* child);

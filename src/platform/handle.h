@@ -17,7 +17,7 @@ template <class T>
 class SlotTable {
     struct Slot;
 
-public:
+  public:
     struct Id {
         uint32_t index = 0;
         uint32_t generation = 0;  // 0 is never a live generation
@@ -26,7 +26,7 @@ public:
 
     // The slots as they stand, for many look-ups in a row: good until the next add().
     class View {
-    public:
+      public:
         // A slot's generation is never 0, so an empty handle matches none.
         T* get(Id id) const {
             if (id.index >= size_) return nullptr;
@@ -34,7 +34,7 @@ public:
             return s.generation == id.generation ? s.item : nullptr;
         }
 
-    private:
+      private:
         friend class SlotTable;
         View(const Slot* slots, size_t size) : slots_(slots), size_(size) {}
         const Slot* slots_;
@@ -69,7 +69,7 @@ public:
     }
     T* get(Id id) const { return view().get(id); }
 
-private:
+  private:
     struct Slot {
         T* item = nullptr;  // null once its occupant is retired
         uint32_t generation = 1;
@@ -88,7 +88,7 @@ SlotTable<Component>& componentTable();
 
 // Handle to a scene object.
 class ObjectRef {
-public:
+  public:
     ObjectRef() = default;
     explicit ObjectRef(SlotTable<GameObject>::Id id) : id_(id) {}
     ObjectRef(const GameObject* object);  // NOLINT: a pointer converts to its handle
@@ -103,14 +103,14 @@ public:
     SlotTable<GameObject>::Id id() const { return id_; }
     friend bool operator==(ObjectRef a, ObjectRef b) { return a.id_ == b.id_; }
 
-private:
+  private:
     SlotTable<GameObject>::Id id_{};
 };
 
 // Handle to a component of type T (or any component with T = Component).
 template <class T = Component>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(T* c);  // NOLINT: a pointer converts to its handle
     T* get() const { return static_cast<T*>(componentTable().get(id_)); }
@@ -123,7 +123,7 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.id_ == b.id_; }
     SlotTable<Component>::Id id() const { return id_; }
 
-private:
+  private:
     SlotTable<Component>::Id id_{};
 };
 

@@ -23,7 +23,8 @@ void Input::beginFrame() {
     // Last frame's ended touches go; the rest stand still until they move.
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                   [](const Touch& t) {
-                                      return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                      return t.phase == TouchPhase::Ended ||
+                                             t.phase == TouchPhase::Canceled;
                                   }),
                    touches_.end());
     for (auto& t : touches_) t.phase = TouchPhase::Stationary;
@@ -40,7 +41,8 @@ void Input::beginFrame() {
 bool Input::apply(const InputEvent& e, std::vector<int>& changed) {
     auto key = [&](int k) { return std::find(changed.begin(), changed.end(), k) != changed.end(); };
     auto find = [&](int finger) {
-        return std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == finger; });
+        return std::find_if(touches_.begin(), touches_.end(),
+                            [&](const Touch& t) { return t.fingerId == finger; });
     };
     using T = InputEvent::Type;
     switch (e.type) {

@@ -22,7 +22,17 @@ struct Touch {
 };
 
 struct InputEvent {
-    enum class Type { MouseDown, MouseUp, MouseMove, TouchDown, TouchMove, TouchUp, TouchCancel, BackDown, BackUp };
+    enum class Type {
+        MouseDown,
+        MouseUp,
+        MouseMove,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        BackDown,
+        BackUp
+    };
     Type type;
     int finger = 0;
     Vec2 position;
@@ -37,7 +47,7 @@ struct PrimaryPointer {
 };
 
 class Input {
-public:
+  public:
     void push(const InputEvent& e) { queue_.push_back(e); }
     size_t queued() const { return queue_.size(); }
     // Called at the head of each frame.
@@ -56,7 +66,7 @@ public:
     void setCursorVisible(bool visible) { cursorVisible_ = visible; }
     bool cursorVisible() const { return cursorVisible_; }
 
-private:
+  private:
     bool apply(const InputEvent& e, std::vector<int>& changed);
     void updatePrimary();
 

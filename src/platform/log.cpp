@@ -18,7 +18,9 @@ Log& platformLog() {
     return gLog ? *gLog : fallback;
 }
 
-void setPlatformLog(Log* log) { gLog = log; }
+void setPlatformLog(Log* log) {
+    gLog = log;
+}
 
 void Log::info(std::string_view text) {
     if (trace_) trace_->event("log", {{"text", text}});

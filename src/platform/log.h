@@ -11,7 +11,7 @@ class Trace;
 enum class LogEcho { None, Errors, All };
 
 class Log {
-public:
+  public:
     explicit Log(Trace* trace = nullptr) : trace_(trace) {}
     void info(std::string_view text);
     void error(std::string_view text);
@@ -20,7 +20,7 @@ public:
     void setEcho(LogEcho echo) { echo_ = echo; }
     int errorCount() const { return errors_; }
 
-private:
+  private:
     Trace* trace_;
     LogEcho echo_ = LogEcho::None;
     int errors_ = 0;

@@ -21,7 +21,7 @@ struct Particle {
 
 class ParticleEmitter final : public Component {
     BW_COMPONENT(ParticleEmitter)
-public:
+  public:
     std::string sprite;
     Color startColor{1, 1, 1, 1};
     Color endColor{1, 1, 1, 0};
@@ -52,7 +52,7 @@ public:
     void update() override;
     bool wantsUpdate() const override { return true; }
 
-private:
+  private:
     void emit(int count);
     float rnd(float lo, float hi);
     std::vector<Particle> particles_;

@@ -85,7 +85,8 @@ void Physics::step(Scene& scene, float dt) {
     }
 }
 
-std::vector<RayHit> Physics::raycastAll(const Scene& scene, const Ray& ray, float maxDistance) const {
+std::vector<RayHit> Physics::raycastAll(const Scene& scene, const Ray& ray,
+                                        float maxDistance) const {
     std::vector<RayHit> hits;
     for (GameObject* o : scene.ordered()) {
         if (!o->activeInHierarchy()) continue;

@@ -19,16 +19,17 @@ struct RayHit {
 };
 
 class Physics {
-public:
+  public:
     static constexpr double kFixedStep = 0.02;
     Vec3 gravity{0, -9.81f, 0};
 
     // Enabled, non-trigger colliders of active objects that the ray meets, nearest first; ties
     // go to what is drawn on top.
-    std::vector<RayHit> raycastAll(const Scene& scene, const Ray& ray, float maxDistance = 1e8f) const;
+    std::vector<RayHit> raycastAll(const Scene& scene, const Ray& ray,
+                                   float maxDistance = 1e8f) const;
     int64_t stepsDone() const { return steps_; }
 
-private:
+  private:
     friend class EngineHost;  // steps it each frame and clears it with the scene
     // Runs the fixed steps that fall due by `now` (seconds of game time).
     void simulate(Scene& scene, double now);

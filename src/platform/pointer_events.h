@@ -11,11 +11,11 @@ class Engine;
 class BoxCollider;
 
 class PointerEvents {
-public:
+  public:
     // The object the current press went down on (empty when none).
     ObjectRef pressed() const { return object_; }
 
-private:
+  private:
     friend class EngineHost;  // runs it each frame and clears it with the scene
     void dispatch(Engine& engine);
     void reset();

@@ -5,7 +5,7 @@
 namespace bw {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { reseed(seed); }
     void reseed(uint64_t seed);
     uint64_t next();
@@ -14,7 +14,7 @@ public:
     // Whole number from [lo, hi): the upper bound is excluded.
     int range(int lo, int hi);
 
-private:
+  private:
     uint64_t s_[4]{};
 };
 

@@ -7,7 +7,7 @@ namespace bw {
 
 class RigidBody final : public Component {
     BW_COMPONENT(RigidBody)
-public:
+  public:
     float drag = 0;
     bool useGravity = true;
     bool lockX = false, lockY = false, lockZ = false;  // movement along each axis

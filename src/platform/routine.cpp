@@ -10,7 +10,9 @@ namespace {
 RoutineScheduler* gCurrent = nullptr;
 }
 
-RoutineScheduler* RoutineScheduler::current() { return gCurrent; }
+RoutineScheduler* RoutineScheduler::current() {
+    return gCurrent;
+}
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
@@ -31,7 +33,8 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_type> caller) noexcept {
+std::coroutine_handle<> Routine::await_suspend(
+    std::coroutine_handle<promise_type> caller) noexcept {
     auto& p = handle_.promise();
     p.entry = caller.promise().entry;
     p.continuation = caller;
@@ -48,7 +51,9 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) 
     e->wait.afterFrame = s->frame();
 }
 
-RoutineScheduler::~RoutineScheduler() { cancelAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    cancelAll();
+}
 
 void RoutineScheduler::run(RoutineEntry& e, std::coroutine_handle<> h) {
     RoutineScheduler* saved = gCurrent;
@@ -93,9 +98,8 @@ void RoutineScheduler::sweep() {
     if (depth_ > 0) return;
     // Destroy frames only when none of them is running.
     std::vector<std::unique_ptr<RoutineEntry>> dead;
-    auto it = std::stable_partition(entries_.begin(), entries_.end(), [](const auto& e) {
-        return !(e->finished || e->cancelled);
-    });
+    auto it = std::stable_partition(entries_.begin(), entries_.end(),
+                                    [](const auto& e) { return !(e->finished || e->cancelled); });
     for (auto j = it; j != entries_.end(); ++j) dead.push_back(std::move(*j));
     entries_.erase(it, entries_.end());
     for (auto& e : dead)

@@ -19,7 +19,7 @@ struct RoutineEntry;
 enum class Clock { Game, Real };
 
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type {
         RoutineEntry* entry = nullptr;
         std::coroutine_handle<> continuation;
@@ -61,7 +61,7 @@ public:
     std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> caller) noexcept;
     void await_resume() const noexcept {}
 
-private:
+  private:
     void reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -72,8 +72,8 @@ private:
 // What a suspended routine waits for.
 struct WaitCondition {
     Clock clock = Clock::Game;
-    double until = 0;         // time at which the wait is over
-    int64_t afterFrame = 0;   // never before the frame after this one
+    double until = 0;        // time at which the wait is over
+    int64_t afterFrame = 0;  // never before the frame after this one
 };
 
 struct RoutineEntry {
@@ -89,7 +89,7 @@ struct RoutineEntry {
 };
 
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler() = default;
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -115,7 +115,7 @@ public:
 
     static RoutineScheduler* current();  // the scheduler of the routine being awaited
 
-private:
+  private:
     friend struct WaitAwaiter;
     void run(RoutineEntry& e, std::coroutine_handle<> h);
     void sweep();
@@ -138,11 +138,19 @@ struct WaitAwaiter {
 
 // A wait of t seconds ends in the first frame in which at least t seconds have passed
 // (less one microsecond, so float settings such as 0.05 land on whole frames).
-inline WaitAwaiter seconds(double t) { return {Clock::Game, t}; }
-inline WaitAwaiter realSeconds(double t) { return {Clock::Real, t}; }
-inline WaitAwaiter nextFrame() { return {Clock::Game, 0.0}; }
+inline WaitAwaiter seconds(double t) {
+    return {Clock::Game, t};
+}
+inline WaitAwaiter realSeconds(double t) {
+    return {Clock::Real, t};
+}
+inline WaitAwaiter nextFrame() {
+    return {Clock::Game, 0.0};
+}
 
 constexpr double kTimeEpsilon = 1e-6;
-inline bool timeReached(double elapsed, double wanted) { return elapsed >= wanted - kTimeEpsilon; }
+inline bool timeReached(double elapsed, double wanted) {
+    return elapsed >= wanted - kTimeEpsilon;
+}
 
 }  // namespace bw

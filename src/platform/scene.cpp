@@ -22,7 +22,9 @@ Scene::~Scene() {
     owned_.clear();
 }
 
-int64_t Scene::frame() const { return engine_->frameCount(); }
+int64_t Scene::frame() const {
+    return engine_->frameCount();
+}
 
 GameObject* Scene::create(std::string name, GameObject* parent) {
     owned_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
@@ -48,7 +50,8 @@ GameObject* Scene::instantiate(const GameObject& original) {
         if (c->removed()) continue;
         auto clone = c->clone();
         if (!clone) {
-            engine_->log().error("cannot copy a " + std::string(c->typeName()) + " of " + original.name());
+            engine_->log().error("cannot copy a " + std::string(c->typeName()) + " of " +
+                                 original.name());
             continue;
         }
         copy->attach(std::move(clone));
@@ -80,7 +83,9 @@ GameObject* Scene::tryFind(std::string_view name) const {
 
 GameObject* Scene::find(std::string_view name) const {
     GameObject* o = tryFind(name);
-    if (!o) engine_->log().error("no active object '" + std::string(name) + "' in scene '" + name_ + "'");
+    if (!o)
+        engine_->log().error("no active object '" + std::string(name) + "' in scene '" + name_ +
+                             "'");
     return o;
 }
 
@@ -101,9 +106,13 @@ Camera* Scene::mainCamera() const {
     return nullptr;
 }
 
-void Scene::attachRoot(GameObject* o) { roots_.push_back(o); }
+void Scene::attachRoot(GameObject* o) {
+    roots_.push_back(o);
+}
 
-void Scene::detachRoot(GameObject* o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end()); }
+void Scene::detachRoot(GameObject* o) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
+}
 
 void Scene::enableHooks(Component& c) {
     if (c.enableHookDone_) return;
@@ -241,7 +250,8 @@ void Scene::endOfFrame() {
         GameObject* o = c->object_;
         if (o->destroyed_) continue;  // goes with its object
         auto& list = o->components_;
-        auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
+        auto it =
+            std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
         if (it != list.end()) {
             componentTable().release(c->id_);
             list.erase(it);
@@ -256,7 +266,8 @@ void Scene::endOfFrame() {
             detachRoot(root);
     }
     if (!objects.empty()) {
-        owned_.erase(std::remove_if(owned_.begin(), owned_.end(), [](const auto& p) { return p->destroyed_; }),
+        owned_.erase(std::remove_if(owned_.begin(), owned_.end(),
+                                    [](const auto& p) { return p->destroyed_; }),
                      owned_.end());
         orderDirty_ = true;
     }

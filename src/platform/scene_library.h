@@ -9,7 +9,7 @@
 namespace bw {
 
 class SceneLibrary {
-public:
+  public:
     void setFolder(std::string scenesDir) { dir_ = std::move(scenesDir); }
     const std::string& folder() const { return dir_; }
     std::string pathOf(std::string_view scene) const;
@@ -23,7 +23,7 @@ public:
         return it == kept_.end() ? nullptr : &it->second;
     }
 
-private:
+  private:
     std::string dir_;
     std::map<std::string, nlohmann::json, std::less<>> kept_;
 };

@@ -60,7 +60,7 @@ struct KeptPath {
 };
 
 class Loader : public SettingContext {
-public:
+  public:
     Loader(Scene& scene, std::string_view file) : scene_(scene), file_(file) {}
 
     std::string checkSprite(const std::string& name) override {
@@ -81,7 +81,9 @@ public:
     std::string fail(const std::string& path, const std::string& what) const {
         return std::string(file_) + ": " + path + ": " + what;
     }
-    std::string fail(const Path& path, const std::string& what) const { return fail(path.str(), what); }
+    std::string fail(const Path& path, const std::string& what) const {
+        return fail(path.str(), what);
+    }
     std::string fail(const KeptPath& path, const std::string& what) const {
         std::string text;
         for (size_t i = path.begin; i < path.end; ++i) steps_[i].appendTo(text);
@@ -120,7 +122,8 @@ public:
             return fail(
                 here, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
         auto nameIt = j.find(std::string_view("name"));
-        if (nameIt == j.end() || !nameIt->is_string() || nameIt->get_ref<const std::string&>().empty())
+        if (nameIt == j.end() || !nameIt->is_string() ||
+            nameIt->get_ref<const std::string&>().empty())
             return fail(here, "needs a \"name\"");
         const std::string& name = nameIt->get_ref<const std::string&>();
         here.step.label = name;
@@ -160,8 +163,9 @@ public:
             } else if (key == "children") {
                 if (auto e = objects(v, at, o, depth + 1); !e.empty()) return e;
             } else {
-                return fail(at, "unknown key (expected name, tag, active, position, rotation, scale, "
-                                "components, children)");
+                return fail(at,
+                            "unknown key (expected name, tag, active, position, rotation, scale, "
+                            "components, children)");
             }
         }
         return {};
@@ -209,7 +213,8 @@ public:
                     if (!first) first = o;
                     ++count;
                 }
-            if (!first) return fail(r.path, "no object named '" + std::string(r.name) + "' in this file");
+            if (!first)
+                return fail(r.path, "no object named '" + std::string(r.name) + "' in this file");
             if (count > 1)
                 return fail(r.path, "'" + std::string(r.name) + "' names " + std::to_string(count) +
                                         " objects; a reference needs a unique name");
@@ -220,7 +225,7 @@ public:
         return {};
     }
 
-private:
+  private:
     struct Reference {
         std::string_view name;
         KeptPath path;
@@ -245,8 +250,8 @@ private:
     const Path* path_ = nullptr;  // the setting being read, for references
     std::vector<Reference> refs_;
     std::vector<Check> checks_;
-    std::vector<Step> steps_;             // the kept paths of references and checks
-    std::vector<GameObject*> objects_;    // in file order
+    std::vector<Step> steps_;           // the kept paths of references and checks
+    std::vector<GameObject*> objects_;  // in file order
 };
 
 }  // namespace

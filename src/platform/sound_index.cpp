@@ -26,7 +26,8 @@ std::string SoundIndex::load(const std::string& soundsDir) {
             return file.string() + ": not a sound bank file (expected {\"clips\": {...}})";
         for (auto& [name, clip] : j["clips"].items()) {
             (void)clip;
-            if (has(name)) return file.string() + ": clips." + name + ": the name is used by another file";
+            if (has(name))
+                return file.string() + ": clips." + name + ": the name is used by another file";
             add(name);
         }
     }

@@ -8,15 +8,16 @@
 namespace bw {
 
 class SoundIndex {
-public:
+  public:
     // Reads the clip names of every *.json file of the folder. Returns an error text, or empty.
     std::string load(const std::string& soundsDir);
     void add(std::string name) { names_.insert(std::move(name)); }
     bool has(std::string_view name) const { return names_.find(name) != names_.end(); }
     size_t size() const { return names_.size(); }
 
-private:
-    std::set<std::string, std::less<>> names_;  // found by view: a scene load checks every clip it names
+  private:
+    std::set<std::string, std::less<>>
+        names_;  // found by view: a scene load checks every clip it names
 };
 
 }  // namespace bw

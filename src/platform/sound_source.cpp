@@ -20,27 +20,32 @@ void SoundSource::describe(TypeBuilder<SoundSource>& t) {
     t.field("playOnStart", &SoundSource::playOnStart);
 }
 
-void SoundSource::awake() { sourceId_ = ++gNextSource; }
+void SoundSource::awake() {
+    sourceId_ = ++gNextSource;
+}
 
 void SoundSource::start() {
     if (playOnStart) play();
 }
 
 void SoundSource::play() {
-    engine().trace().event("sound", {{"object", object().name()}, {"action", "play"}, {"clip", clip}});
+    engine().trace().event("sound",
+                           {{"object", object().name()}, {"action", "play"}, {"clip", clip}});
     if (clip.empty()) return;
     playing_ = true;
     engine().audio().play(sourceId_, clip, volume, loop);
 }
 
 void SoundSource::playOneShot(const std::string& oneShot) {
-    engine().trace().event("sound", {{"object", object().name()}, {"action", "oneshot"}, {"clip", oneShot}});
+    engine().trace().event("sound",
+                           {{"object", object().name()}, {"action", "oneshot"}, {"clip", oneShot}});
     if (oneShot.empty()) return;
     engine().audio().playOneShot(sourceId_, oneShot, volume);
 }
 
 void SoundSource::stop() {
-    engine().trace().event("sound", {{"object", object().name()}, {"action", "stop"}, {"clip", clip}});
+    engine().trace().event("sound",
+                           {{"object", object().name()}, {"action", "stop"}, {"clip", clip}});
     playing_ = false;
     engine().audio().stop(sourceId_);
 }

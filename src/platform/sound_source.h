@@ -9,7 +9,7 @@ namespace bw {
 
 class SoundSource final : public Component {
     BW_COMPONENT(SoundSource)
-public:
+  public:
     std::string clip;
     bool loop = false;
     float volume = 1.0f;
@@ -27,7 +27,7 @@ public:
     void start() override;
     void onDisable() override;
 
-private:
+  private:
     uint32_t sourceId_ = 0;
     bool playing_ = false;
 };

@@ -19,7 +19,7 @@ struct SpriteInfo {
 };
 
 class SpriteCatalogue {
-public:
+  public:
     // Reads every catalogue.json below the folder. Returns an error text, or empty.
     std::string load(const std::string& spritesDir);
     // Adds one sprite (tests and generated content); false if the name is taken.
@@ -30,7 +30,7 @@ public:
     size_t size() const { return sprites_.size(); }
     const std::vector<SpriteInfo>& all() const { return sprites_; }
 
-private:
+  private:
     std::vector<SpriteInfo> sprites_;
     // Looked up by view: a scene load asks for dozens of names and should copy none of them.
     struct NameHash {

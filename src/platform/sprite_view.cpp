@@ -18,7 +18,9 @@ void SpriteView::describe(TypeBuilder<SpriteView>& t) {
     t.field("size", &SpriteView::ownSize);
 }
 
-void SpriteView::awake() { order_ = ++gNextOrder; }
+void SpriteView::awake() {
+    order_ = ++gNextOrder;
+}
 
 Vec2 SpriteView::size() const {
     if (hasOwnSize()) return ownSize;
@@ -33,7 +35,8 @@ Vec2 SpriteView::pivot() const {
 
 void SpriteView::setSprite(const std::string& name) {
     if (!name.empty() && engine().sprites().idOf(name) < 0)
-        engine().log().error("sprite '" + name + "' is not in the catalogue (on " + object().name() + ")");
+        engine().log().error("sprite '" + name + "' is not in the catalogue (on " +
+                             object().name() + ")");
     sprite = name;
 }
 
@@ -47,6 +50,8 @@ void SpriteView::setSpriteId(int id) {
     if (const SpriteInfo* s = engine().sprites().get(id)) sprite = s->name;
 }
 
-int SpriteView::spriteId() const { return engine().sprites().idOf(sprite); }
+int SpriteView::spriteId() const {
+    return engine().sprites().idOf(sprite);
+}
 
 }  // namespace bw

@@ -9,7 +9,7 @@ namespace bw {
 
 class SpriteView final : public Component {
     BW_COMPONENT(SpriteView)
-public:
+  public:
     std::string sprite;  // catalogue name; empty draws nothing
     Color color{1, 1, 1, 1};
     int sortingOrder = 0;
@@ -31,7 +31,7 @@ public:
 
     void awake() override;
 
-private:
+  private:
     uint64_t order_ = 0;
 };
 

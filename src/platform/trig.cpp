@@ -66,10 +66,14 @@ float sineAhead(float radians, long long quarters) {
     long long q = 0;
     double r = reduce(radians, q);
     switch ((q + quarters) & 3) {
-        case 0: return static_cast<float>(sinSeries(r));
-        case 1: return static_cast<float>(cosSeries(r));
-        case 2: return static_cast<float>(-sinSeries(r));
-        default: return static_cast<float>(-cosSeries(r));
+        case 0:
+            return static_cast<float>(sinSeries(r));
+        case 1:
+            return static_cast<float>(cosSeries(r));
+        case 2:
+            return static_cast<float>(-sinSeries(r));
+        default:
+            return static_cast<float>(-cosSeries(r));
     }
 }
 

@@ -29,7 +29,9 @@ TypeRegistry& TypeRegistry::instance() {
     return r;
 }
 
-void TypeRegistry::add(const TypeInfo* info) { types_[info->name] = info; }
+void TypeRegistry::add(const TypeInfo* info) {
+    types_[info->name] = info;
+}
 
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
     auto it = types_.find(name);
@@ -39,15 +41,19 @@ const TypeInfo* TypeRegistry::find(std::string_view name) const {
 std::vector<const TypeInfo*> TypeRegistry::all() const {
     std::vector<const TypeInfo*> out;
     for (auto& [n, t] : types_) out.push_back(t);
-    std::sort(out.begin(), out.end(), [](const TypeInfo* a, const TypeInfo* b) { return a->name < b->name; });
+    std::sort(out.begin(), out.end(),
+              [](const TypeInfo* a, const TypeInfo* b) { return a->name < b->name; });
     return out;
 }
 
 std::string_view argKindName(ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return "no argument";
-        case ArgKind::Int: return "an int";
-        case ArgKind::Object: return "a scene object";
+        case ArgKind::None:
+            return "no argument";
+        case ArgKind::Int:
+            return "an int";
+        case ArgKind::Object:
+            return "a scene object";
     }
     return "?";
 }
@@ -171,7 +177,8 @@ std::string readStrings(std::vector<std::string>& out, const Json& v) {
     return {};
 }
 
-std::string readEnum(int& out, const Json& v, const std::vector<std::pair<std::string, int>>& names) {
+std::string readEnum(int& out, const Json& v,
+                     const std::vector<std::pair<std::string, int>>& names) {
     if (v.is_string()) {
         const std::string& given = v.get_ref<const std::string&>();
         for (auto& [n, value] : names)

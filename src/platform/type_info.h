@@ -23,14 +23,15 @@ class Ref;
 
 // Looks up what a setting refers to while a scene file is read.
 class SettingContext {
-public:
+  public:
     virtual ~SettingContext() = default;
     // Error text, or empty when the name is fine.
     virtual std::string checkSprite(const std::string& name) = 0;
     virtual std::string checkSound(const std::string& name) = 0;
     // The reference is filled once every object of the file exists. The name is a view into the
     // file being read, which outlives the filling.
-    virtual void referObject(std::string_view name, std::function<std::string(GameObject*)> fill) = 0;
+    virtual void referObject(std::string_view name,
+                             std::function<std::string(GameObject*)> fill) = 0;
     // Runs once every reference is filled and every object of the file has its components:
     // for checks that need the object another setting names. Returns an error text, or empty.
     virtual void checkWhenBuilt(std::function<std::string()> check) = 0;
@@ -73,7 +74,8 @@ std::string read(Vec2& out, const Json& v);
 std::string read(Vec3& out, const Json& v);
 std::string read(Color& out, const Json& v);
 std::string readStrings(std::vector<std::string>& out, const Json& v);
-std::string readEnum(int& out, const Json& v, const std::vector<std::pair<std::string, int>>& names);
+std::string readEnum(int& out, const Json& v,
+                     const std::vector<std::pair<std::string, int>>& names);
 std::string readRecordFloat(float& out, const Json& record, const std::string& key);
 // The first key of the record that `known` refuses, as "KEY: unknown setting", or empty.
 std::string unknownKeys(const Json& record, const std::function<bool(std::string_view)>& known);
@@ -85,7 +87,7 @@ std::string checkOperation(const ObjectRef& target, const std::string& op);
 // Collects a class's fields and operations in its describe function.
 template <class C>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class V>
@@ -122,29 +124,31 @@ public:
              }});
     }
     void object(std::string name, ObjectRef C::*member) {
-        info_.fields.push_back({std::move(name), [member](void* t, const Json& v, SettingContext& ctx) {
-                                    std::string_view n;
-                                    if (auto e = settings::readView(n, v); !e.empty()) return e;
-                                    if (n.empty()) return std::string{};
-                                    C* self = static_cast<C*>(t);
-                                    ctx.referObject(n, [self, member](GameObject* o) {
-                                        self->*member = ObjectRef(o);
-                                        return std::string{};
-                                    });
-                                    return std::string{};
-                                }});
+        info_.fields.push_back(
+            {std::move(name), [member](void* t, const Json& v, SettingContext& ctx) {
+                 std::string_view n;
+                 if (auto e = settings::readView(n, v); !e.empty()) return e;
+                 if (n.empty()) return std::string{};
+                 C* self = static_cast<C*>(t);
+                 ctx.referObject(n, [self, member](GameObject* o) {
+                     self->*member = ObjectRef(o);
+                     return std::string{};
+                 });
+                 return std::string{};
+             }});
     }
     void camera(std::string name, Ref<Camera> C::*member) {
-        info_.fields.push_back({std::move(name), [member](void* t, const Json& v, SettingContext& ctx) {
-                                    std::string_view n;
-                                    if (auto e = settings::readView(n, v); !e.empty()) return e;
-                                    if (n.empty()) return std::string{};
-                                    C* self = static_cast<C*>(t);
-                                    ctx.referObject(n, [self, member](GameObject* o) {
-                                        return settings::fillCamera(self->*member, o);
-                                    });
-                                    return std::string{};
-                                }});
+        info_.fields.push_back(
+            {std::move(name), [member](void* t, const Json& v, SettingContext& ctx) {
+                 std::string_view n;
+                 if (auto e = settings::readView(n, v); !e.empty()) return e;
+                 if (n.empty()) return std::string{};
+                 C* self = static_cast<C*>(t);
+                 ctx.referObject(n, [self, member](GameObject* o) {
+                     return settings::fillCamera(self->*member, o);
+                 });
+                 return std::string{};
+             }});
     }
     // A setting that names an operation invoked on the object that `target` refers to. A scene
     // file whose name no component of that object has is refused with the setting's path;
@@ -162,7 +166,8 @@ public:
              }});
     }
     template <class E>
-    void enumeration(std::string name, E C::*member, std::vector<std::pair<std::string, int>> names) {
+    void enumeration(std::string name, E C::*member,
+                     std::vector<std::pair<std::string, int>> names) {
         info_.fields.push_back(
             {std::move(name), [member, names](void* t, const Json& v, SettingContext&) {
                  int value = 0;
@@ -198,7 +203,7 @@ public:
         Base::describe(base);
     }
 
-private:
+  private:
     TypeInfo& info_;
 };
 
@@ -208,13 +213,13 @@ std::string applySettings(void* component, const TypeInfo& type, const Json& val
 
 // Every component class registers itself here, so scene files can name it.
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& instance();
     void add(const TypeInfo* info);
     const TypeInfo* find(std::string_view name) const;
     std::vector<const TypeInfo*> all() const;
 
-private:
+  private:
     // Hashed: a scene load looks up every component's type.
     struct NameHash {
         using is_transparent = void;
@@ -236,26 +241,28 @@ TypeInfo buildTypeInfo(std::string name) {
 }  // namespace bw
 
 // Inside a component class: declares its type information.
-#define BW_COMPONENT(Class)                                          \
-public:                                                              \
-    static const ::bw::TypeInfo& staticType();                      \
-    const ::bw::TypeInfo& type() const override { return staticType(); } \
-    static void describe(::bw::TypeBuilder<Class>& t);               \
-    std::unique_ptr<::bw::Component> clone() const override {        \
-        return ::bw::cloneComponent<Class>(*this);                   \
-    }                                                                \
-                                                                     \
-private:
+#define BW_COMPONENT(Class)                                   \
+  public:                                                     \
+    static const ::bw::TypeInfo& staticType();                \
+    const ::bw::TypeInfo& type() const override {             \
+        return staticType();                                  \
+    }                                                         \
+    static void describe(::bw::TypeBuilder<Class>& t);        \
+    std::unique_ptr<::bw::Component> clone() const override { \
+        return ::bw::cloneComponent<Class>(*this);            \
+    }                                                         \
+                                                              \
+  private:
 
 // In the component's source: defines its type information and registers it.
-#define BW_REGISTER_COMPONENT(Class, Name)                                       \
-    const ::bw::TypeInfo& Class::staticType() {                                  \
-        static const ::bw::TypeInfo info = ::bw::buildTypeInfo<Class>(Name);     \
-        return info;                                                             \
-    }                                                                            \
-    namespace {                                                                  \
-    const bool registered_##Class = [] {                                         \
-        ::bw::TypeRegistry::instance().add(&Class::staticType());                \
-        return true;                                                             \
-    }();                                                                         \
+#define BW_REGISTER_COMPONENT(Class, Name)                                   \
+    const ::bw::TypeInfo& Class::staticType() {                              \
+        static const ::bw::TypeInfo info = ::bw::buildTypeInfo<Class>(Name); \
+        return info;                                                         \
+    }                                                                        \
+    namespace {                                                              \
+    const bool registered_##Class = [] {                                     \
+        ::bw::TypeRegistry::instance().add(&Class::staticType());            \
+        return true;                                                         \
+    }();                                                                     \
     }

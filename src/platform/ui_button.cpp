@@ -13,9 +13,13 @@ void UiButton::describe(TypeBuilder<UiButton>& t) {
     t.operation("onClick", &UiButton::onClick, &UiButton::target);
 }
 
-void UiButton::awake() { ensureBoxCollider(object()); }
+void UiButton::awake() {
+    ensureBoxCollider(object());
+}
 
-void UiButton::onPointerDown() { pressed_ = isActiveAndEnabled(); }
+void UiButton::onPointerDown() {
+    pressed_ = isActiveAndEnabled();
+}
 
 void UiButton::onPointerUp() {
     bool wasPressed = pressed_;
@@ -24,7 +28,8 @@ void UiButton::onPointerUp() {
     Camera* cam = object().scene().mainCamera();
     BoxCollider* box = object().get<BoxCollider>();
     float d;
-    if (!cam || !box || !box->raycast(cam->screenRay(engine().input().primary().position), d)) return;
+    if (!cam || !box || !box->raycast(cam->screenRay(engine().input().primary().position), d))
+        return;
     engine().invoke(target, onClick);
 }
 

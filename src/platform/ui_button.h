@@ -9,7 +9,7 @@ namespace bw {
 
 class UiButton final : public Component {
     BW_COMPONENT(UiButton)
-public:
+  public:
     ObjectRef target;
     std::string onClick;
 
@@ -17,7 +17,7 @@ public:
     void onPointerDown() override;
     void onPointerUp() override;
 
-private:
+  private:
     bool pressed_ = false;
 };
 

@@ -147,7 +147,8 @@ TEST_F(MenuAds, StoreLinksOpenTheirPagesBehindTheGate) {
 TEST(MenuAdsRunner, BackWithNoVideoReadyShowsTheInterstitial) {
     auto script = std::filesystem::temp_directory_path() / "bikeworks_menu_back.txt";
     std::ofstream(script) << "wait 4.5\nback\nwait 0.5\n";
-    ProgramRun r = runBikeworks("--assets '" BIKEWORKS_SOURCE_DIR "/assets' --scene MainMenu --video not-ready --script '" +
+    ProgramRun r = runBikeworks("--assets '" BIKEWORKS_SOURCE_DIR
+                                "/assets' --scene MainMenu --video not-ready --script '" +
                                     script.string() + "' --trace -",
                                 false);
     std::filesystem::remove(script);

@@ -58,7 +58,8 @@ void checkAdCalls(const std::vector<nlohmann::json>& events_) {
         std::string call = e["call"];
         if (call == "closed") continue;
         std::string shown;
-        if (call == "showInterstitial") shown = e.value("shown", false) ? " (shown)" : " (nothing shown)";
+        if (call == "showInterstitial")
+            shown = e.value("shown", false) ? " (shown)" : " (nothing shown)";
         shows.push_back(scene + ": " + call + shown);
         if (call == "createBanner") {
             ++banners;
@@ -84,23 +85,24 @@ void checkAdCalls(const std::vector<nlohmann::json>& events_) {
     EXPECT_EQ(count("Final Scene: createInterstitial"), 2);
     // The menu's first start: the banner, then the interstitial, then the video service.
     std::vector<std::string> first(calls.begin(), calls.begin() + 7);
-    EXPECT_EQ(first, (std::vector<std::string>{"MainMenu: createBanner", "MainMenu: loadBanner", "MainMenu: showBanner",
-                                               "MainMenu: createInterstitial", "MainMenu: loadInterstitial",
-                                               "MainMenu: videoSupported", "MainMenu: videoInitialize"}));
+    EXPECT_EQ(first, (std::vector<std::string>{
+                         "MainMenu: createBanner", "MainMenu: loadBanner", "MainMenu: showBanner",
+                         "MainMenu: createInterstitial", "MainMenu: loadInterstitial",
+                         "MainMenu: videoSupported", "MainMenu: videoInitialize"}));
     // Then, in order: the menu's Back asks for the video; each round shows the interstitial at the
     // first stage and requests the next, shows the video before the washing stage, and shows the
     // interstitial again at the showcase, requesting the next after the show, so each show finds
     // a loaded one.
-    std::vector<std::string> expected = {"MainMenu: createBanner", "MainMenu: loadBanner", "MainMenu: showBanner",
-                                         "MainMenu: createInterstitial", "MainMenu: loadInterstitial",
-                                         "MainMenu: videoSupported", "MainMenu: videoInitialize",
-                                         "MainMenu: videoReady", "MainMenu: videoShow"};
+    std::vector<std::string> expected = {
+        "MainMenu: createBanner",       "MainMenu: loadBanner",       "MainMenu: showBanner",
+        "MainMenu: createInterstitial", "MainMenu: loadInterstitial", "MainMenu: videoSupported",
+        "MainMenu: videoInitialize",    "MainMenu: videoReady",       "MainMenu: videoShow"};
     for (int round = 0; round < 2; ++round)
         expected.insert(expected.end(),
                         {"Sceene-1: showInterstitial (shown)", "Sceene-1: createInterstitial",
-                         "Sceene-1: loadInterstitial", "Sceene-6: videoReady", "Sceene-6: videoShow",
-                         "Final Scene: showInterstitial (shown)", "Final Scene: createInterstitial",
-                         "Final Scene: loadInterstitial"});
+                         "Sceene-1: loadInterstitial", "Sceene-6: videoReady",
+                         "Sceene-6: videoShow", "Final Scene: showInterstitial (shown)",
+                         "Final Scene: createInterstitial", "Final Scene: loadInterstitial"});
     EXPECT_EQ(shows, expected);
 }
 

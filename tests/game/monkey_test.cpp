@@ -26,7 +26,9 @@ struct MonkeyCase {
     uint64_t seed;
 };
 
-void PrintTo(const MonkeyCase& c, std::ostream* os) { *os << c.scene << " seed " << c.seed; }
+void PrintTo(const MonkeyCase& c, std::ostream* os) {
+    *os << c.scene << " seed " << c.seed;
+}
 
 // Error lines that the game's own rules produce when a child plays out of turn.
 bool expectedError(const std::string& scene, const std::string& text) {
@@ -66,11 +68,14 @@ TEST_P(Monkey, PlaysForAWhileWithoutCrashOrUnexpectedErrors) {
         std::vector<BoxCollider*> targets;
         if (cam && monkey.range(0, 10) < 7)
             for (GameObject* o : scene->ordered())
-                if (auto* b = o->get<BoxCollider>(); b && b->live() && !b->isTrigger && cam->inView(b->worldCenter()))
+                if (auto* b = o->get<BoxCollider>();
+                    b && b->live() && !b->isTrigger && cam->inView(b->worldCenter()))
                     targets.push_back(b);
         if (targets.empty()) return {monkey.range(0.0f, 1280.0f), monkey.range(0.0f, 720.0f)};
-        Vec3 mid = targets[static_cast<size_t>(monkey.range(0, static_cast<int>(targets.size())))]->worldCenter();
-        Vec2 p = cam->worldToScreen(mid) + Vec2{monkey.range(-25.0f, 25.0f), monkey.range(-25.0f, 25.0f)};
+        Vec3 mid = targets[static_cast<size_t>(monkey.range(0, static_cast<int>(targets.size())))]
+                       ->worldCenter();
+        Vec2 p = cam->worldToScreen(mid) +
+                 Vec2{monkey.range(-25.0f, 25.0f), monkey.range(-25.0f, 25.0f)};
         return {std::clamp(p.x, 0.0f, 1280.0f), std::clamp(p.y, 0.0f, 720.0f)};
     };
     Vec2 heading = at;
@@ -81,12 +86,15 @@ TEST_P(Monkey, PlaysForAWhileWithoutCrashOrUnexpectedErrors) {
             at = somewhere();
             heading = somewhere();
             finger = monkey.range(0, 3) == 0 ? monkey.range(0, 3) : -1;
-            engine.input().push({finger < 0 ? T::MouseDown : T::TouchDown, std::max(finger, 0), at});
+            engine.input().push(
+                {finger < 0 ? T::MouseDown : T::TouchDown, std::max(finger, 0), at});
             down = true;
         } else if (down && roll < 40) {
             // Drags head for another thing on the screen, with a shaky hand.
-            at = at + (heading - at) * 0.08f + Vec2{monkey.range(-8.0f, 8.0f), monkey.range(-8.0f, 8.0f)};
-            engine.input().push({finger < 0 ? T::MouseMove : T::TouchMove, std::max(finger, 0), at});
+            at = at + (heading - at) * 0.08f +
+                 Vec2{monkey.range(-8.0f, 8.0f), monkey.range(-8.0f, 8.0f)};
+            engine.input().push(
+                {finger < 0 ? T::MouseMove : T::TouchMove, std::max(finger, 0), at});
         } else if (down && roll < 43) {
             engine.input().push({finger < 0 ? T::MouseUp : T::TouchUp, std::max(finger, 0), at});
             down = false;
@@ -100,7 +108,8 @@ TEST_P(Monkey, PlaysForAWhileWithoutCrashOrUnexpectedErrors) {
             engine.requestScene(c.scene);
     }
     RecordProperty("operations", sends);
-    for (const auto& e : errors) EXPECT_TRUE(expectedError(c.scene, e)) << c.scene << " seed " << c.seed << ": " << e;
+    for (const auto& e : errors)
+        EXPECT_TRUE(expectedError(c.scene, e)) << c.scene << " seed " << c.seed << ": " << e;
 }
 
 // Every scene of the build's list, so a new stage is in the monkey's round as soon as it is there.

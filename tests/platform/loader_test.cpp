@@ -254,7 +254,8 @@ const BadFile kBadFiles[] = {
     {"reference_from_a_child_names_the_whole_path",
      R"({"objects": [{"name": "P"}, {"name": "Q", "children": [{"name": "C", "components": [
         {"type": "LoaderProbe"}, {"type": "LoaderProbe", "target": "Ghost"}]}]}]})",
-     "objects[1] (Q).children[0] (C).components[1] (LoaderProbe).target: no object named 'Ghost' in "
+     "objects[1] (Q).children[0] (C).components[1] (LoaderProbe).target: no object named 'Ghost' "
+     "in "
      "this file"},
     {"reference_to_a_shared_name",
      R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "target": "Twin"}]},

@@ -158,7 +158,9 @@ struct Change {
     const char* name;
     int level;  // 0 the object itself, 1 its parent, 2 the parent's parent
     void (*apply)(GameObject& changed, GameObject& elsewhere);
-    friend void PrintTo(const Change& c, std::ostream* os) { *os << c.name << " at level " << c.level; }
+    friend void PrintTo(const Change& c, std::ostream* os) {
+        *os << c.name << " at level " << c.level;
+    }
 };
 
 class KeptWorld : public ::testing::TestWithParam<Change> {};
@@ -193,25 +195,51 @@ TEST_P(KeptWorld, FollowsEveryChangeOfTheObjectAndItsParents) {
     EXPECT_EQ(leaf.worldMatrix().m, builtAfresh(leaf).m);
 }
 
-void movedLocally(GameObject& o, GameObject&) { o.setLocalPosition(o.localPosition() + Vec3{1, 2, 0}); }
-void turnedLocally(GameObject& o, GameObject&) { o.setLocalEuler(o.localEuler() + Vec3{0, 0, 25}); }
-void scaledLocally(GameObject& o, GameObject&) { o.setLocalScale(scale(o.localScale(), {1.5f, 2, 1})); }
-void movedInTheWorld(GameObject& o, GameObject&) { o.setPosition(o.position() + Vec3{-1, 0.5f, 0}); }
-void turnedInTheWorld(GameObject& o, GameObject&) { o.setEuler(o.euler() + Vec3{0, 0, 60}); }
-void rotatedInTheWorld(GameObject& o, GameObject&) { o.setRotation(Quat::fromEuler({0, 0, 10}) * o.rotation()); }
-void scaledInTheWorld(GameObject& o, GameObject&) { o.setLossyScale(scale(o.lossyScale(), {0.5f, 3, 1})); }
-void movedUnderAnother(GameObject& o, GameObject& other) { o.setParent(&other); }
-void movedUnderAnotherAsItIs(GameObject& o, GameObject& other) { o.setParent(&other, false); }
+void movedLocally(GameObject& o, GameObject&) {
+    o.setLocalPosition(o.localPosition() + Vec3{1, 2, 0});
+}
+void turnedLocally(GameObject& o, GameObject&) {
+    o.setLocalEuler(o.localEuler() + Vec3{0, 0, 25});
+}
+void scaledLocally(GameObject& o, GameObject&) {
+    o.setLocalScale(scale(o.localScale(), {1.5f, 2, 1}));
+}
+void movedInTheWorld(GameObject& o, GameObject&) {
+    o.setPosition(o.position() + Vec3{-1, 0.5f, 0});
+}
+void turnedInTheWorld(GameObject& o, GameObject&) {
+    o.setEuler(o.euler() + Vec3{0, 0, 60});
+}
+void rotatedInTheWorld(GameObject& o, GameObject&) {
+    o.setRotation(Quat::fromEuler({0, 0, 10}) * o.rotation());
+}
+void scaledInTheWorld(GameObject& o, GameObject&) {
+    o.setLossyScale(scale(o.lossyScale(), {0.5f, 3, 1}));
+}
+void movedUnderAnother(GameObject& o, GameObject& other) {
+    o.setParent(&other);
+}
+void movedUnderAnotherAsItIs(GameObject& o, GameObject& other) {
+    o.setParent(&other, false);
+}
 
 const Change kChanges[] = {
-    {"local move", 0, movedLocally},          {"local move", 1, movedLocally},
-    {"local move", 2, movedLocally},          {"local turn", 1, turnedLocally},
-    {"local turn", 2, turnedLocally},         {"local scale", 0, scaledLocally},
-    {"local scale", 2, scaledLocally},        {"world move", 1, movedInTheWorld},
-    {"world move", 2, movedInTheWorld},       {"world turn", 0, turnedInTheWorld},
-    {"world turn", 1, turnedInTheWorld},      {"world rotation", 2, rotatedInTheWorld},
-    {"world scale", 1, scaledInTheWorld},     {"world scale", 0, scaledInTheWorld},
-    {"new parent", 0, movedUnderAnother},     {"new parent", 1, movedUnderAnother},
+    {"local move", 0, movedLocally},
+    {"local move", 1, movedLocally},
+    {"local move", 2, movedLocally},
+    {"local turn", 1, turnedLocally},
+    {"local turn", 2, turnedLocally},
+    {"local scale", 0, scaledLocally},
+    {"local scale", 2, scaledLocally},
+    {"world move", 1, movedInTheWorld},
+    {"world move", 2, movedInTheWorld},
+    {"world turn", 0, turnedInTheWorld},
+    {"world turn", 1, turnedInTheWorld},
+    {"world rotation", 2, rotatedInTheWorld},
+    {"world scale", 1, scaledInTheWorld},
+    {"world scale", 0, scaledInTheWorld},
+    {"new parent", 0, movedUnderAnother},
+    {"new parent", 1, movedUnderAnother},
     {"new parent, local values kept", 1, movedUnderAnotherAsItIs},
 };
 INSTANTIATE_TEST_SUITE_P(Table, KeptWorld, ::testing::ValuesIn(kChanges));

@@ -13,7 +13,8 @@ namespace {
 // Units in the last place between a float and the true value (taken in double).
 double ulps(float got, double want) {
     float near = static_cast<float>(want);
-    double ulp = std::nextafter(std::fabs(near), std::numeric_limits<float>::infinity()) - std::fabs(near);
+    double ulp =
+        std::nextafter(std::fabs(near), std::numeric_limits<float>::infinity()) - std::fabs(near);
     return std::fabs(got - want) / ulp;
 }
 
@@ -35,7 +36,8 @@ TEST(Trig, ArcTangentsAreWithinAUnitInTheLastPlace) {
     for (int i = -300; i <= 300; ++i)
         for (int j = -300; j <= 300; ++j) {
             float y = static_cast<float>(i) * 0.037f, x = static_cast<float>(j) * 0.029f;
-            worst = std::max(worst, ulps(trig::atan2(y, x), std::atan2(static_cast<double>(y), static_cast<double>(x))));
+            worst = std::max(worst, ulps(trig::atan2(y, x), std::atan2(static_cast<double>(y),
+                                                                       static_cast<double>(x))));
         }
     for (int i = -10000; i <= 10000; ++i) {
         float v = static_cast<float>(i) / 10000.0f;
@@ -46,10 +48,12 @@ TEST(Trig, ArcTangentsAreWithinAUnitInTheLastPlace) {
     struct Case {
         float y, x;
     };
-    const Case cases[] = {{0.0f, 1.0f}, {-0.0f, 1.0f}, {0.0f, -1.0f}, {-0.0f, -1.0f}, {0.0f, 0.0f},
-                          {0.0f, -0.0f}, {1.0f, 0.0f}, {-1.0f, 0.0f}, {1e-30f, 1e30f}, {1e30f, -1e-30f}};
+    const Case cases[] = {{0.0f, 1.0f},    {-0.0f, 1.0f},   {0.0f, -1.0f}, {-0.0f, -1.0f},
+                          {0.0f, 0.0f},    {0.0f, -0.0f},   {1.0f, 0.0f},  {-1.0f, 0.0f},
+                          {1e-30f, 1e30f}, {1e30f, -1e-30f}};
     for (const Case& c : cases) {
-        float want = static_cast<float>(std::atan2(static_cast<double>(c.y), static_cast<double>(c.x)));
+        float want =
+            static_cast<float>(std::atan2(static_cast<double>(c.y), static_cast<double>(c.x)));
         EXPECT_EQ(trig::atan2(c.y, c.x), want) << c.y << ", " << c.x;
         EXPECT_EQ(std::signbit(trig::atan2(c.y, c.x)), std::signbit(want)) << c.y << ", " << c.x;
     }

@@ -532,7 +532,9 @@ TEST_F(TweenTest, ACallbackMayStartTheNextTweenOfTheSameObject) {
 // Ended tweens leave the list in the pass that ends them; the rest keep their order and rules.
 
 // A linear move of B to x 2 in 2 s, where B's path tells which tween moved it.
-TweenSpec longMove() { return {.x = 2.0f, .time = 2, .ease = Ease::Linear}; }
+TweenSpec longMove() {
+    return {.x = 2.0f, .time = 2, .ease = Ease::Linear};
+}
 
 TEST_F(TweenTest, AnIdenticalRequestIsDroppedAfterEarlierTweensEnded) {
     GameObject& b = w.object("B");
@@ -554,7 +556,9 @@ TEST_F(TweenTest, ACallbackReplacesATweenThatMovedUpInTheSamePass) {
     tweens().move(*o, {.x = 1.0f, .time = 0.25f});
     tweens().move(b, longMove());
     tweens().move(c, {.x = 1.0f, .time = 0.5f, .ease = Ease::Linear, .onComplete = "Ping"});
-    cp->onPing = [&](Probe&) { tweens().move(b, {.x = -1.0f, .time = 0.25f, .ease = Ease::Linear}); };
+    cp->onPing = [&](Probe&) {
+        tweens().move(b, {.x = -1.0f, .time = 0.25f, .ease = Ease::Linear});
+    };
     w.step(30);
     EXPECT_EQ(cp->pings, 1);
     w.step(60);

@@ -51,6 +51,8 @@ inline void playShowers(BeltStage& st) {
 }
 
 // Belt run 2 and its stop: the stage's end, with the next button flying in. It goes as run 1.
-inline void playLastRun(BeltStage& st) { playFirstRun(st); }
+inline void playLastRun(BeltStage& st) {
+    playFirstRun(st);
+}
 
 }  // namespace bw::test

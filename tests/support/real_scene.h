@@ -26,7 +26,9 @@
 namespace bw::test {
 
 // "part" 3 -> "part3".
-inline std::string numbered(const std::string& prefix, int n) { return prefix + std::to_string(n); }
+inline std::string numbered(const std::string& prefix, int n) {
+    return prefix + std::to_string(n);
+}
 
 // The distance between two angles in degrees, the short way round.
 inline float angleGap(float a, float b) {
@@ -35,7 +37,7 @@ inline float angleGap(float a, float b) {
 }
 
 class RealScene {
-public:
+  public:
     EngineHost engine;
     std::vector<nlohmann::json> events;  // every trace event, in order
     std::string contentError;            // what went wrong loading assets/, if anything
@@ -190,8 +192,10 @@ public:
         for (auto& l : lines("log")) n += l == text;
         return n;
     }
-    // Trace events of one kind ("sound", "particles", "send" ...), of one object or target if named.
-    std::vector<nlohmann::json> traced(const std::string& kind, const std::string& objectName = "") const {
+    // Trace events of one kind ("sound", "particles", "send" ...), of one object or target if
+    // named.
+    std::vector<nlohmann::json> traced(const std::string& kind,
+                                       const std::string& objectName = "") const {
         std::vector<nlohmann::json> out;
         for (auto& e : events)
             if (e["ev"] == kind && (objectName.empty() || e.value("object", "") == objectName ||
@@ -215,7 +219,7 @@ public:
     }
     void forget() { events.clear(); }
 
-private:
+  private:
     void push(InputEvent::Type type, Vec3 world) { mouse(type, world); }
 };
 

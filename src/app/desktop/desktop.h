@@ -12,7 +12,7 @@
 namespace bw {
 class Engine;
 class EngineHost;
-}
+}  // namespace bw
 
 namespace bw::desktop {
 

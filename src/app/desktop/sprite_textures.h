@@ -95,7 +95,7 @@ class SpriteTextures {
         double rasteriseMs = 0;
         int rasterisedAhead = 0;  // the same made ahead of need by rasteriseAhead
         double aheadMs = 0;       // of rasterising and turning ahead
-        int turned = 0;  // turned copies made from them while drawing
+        int turned = 0;           // turned copies made from them while drawing
         double turnMs = 0;
         int turnedAhead = 0;   // the same made ahead of need by rasteriseAhead
         int placeholders = 0;  // quads drawn as the placeholder

@@ -140,7 +140,9 @@ Steps Runner::frames(int n) {
     for (int i = 0; i < n; ++i) co_await frame();
 }
 
-Steps Runner::waitSeconds(double s) { co_await frames(framesFor(s)); }
+Steps Runner::waitSeconds(double s) {
+    co_await frames(framesFor(s));
+}
 
 void Runner::fail(int status, const Command& c, const std::string& what) {
     throw Stop{status, script_ + ":" + std::to_string(c.line) + ": " + what + " (" + c.text + ")"};
@@ -160,14 +162,17 @@ Vec2 Runner::screenOf(const Position& p, const Command& c) {
     Vec3 world{static_cast<float>(p.x), static_cast<float>(p.y), 0};
     if (p.isObject()) {
         GameObject* o = object(p.object, c);
-        if (!o->activeInHierarchy()) fail(1, c, "'" + p.object + "' is not active: a child cannot touch it");
+        if (!o->activeInHierarchy())
+            fail(1, c, "'" + p.object + "' is not active: a child cannot touch it");
         auto* box = o->get<BoxCollider>();
         Vec3 at = box ? box->worldCenter() : o->position();
         world = {at.x + static_cast<float>(p.x), at.y + static_cast<float>(p.y), 0};
     }
     Vec2 screen = cam->worldToScreen(world);
     if (screen.x < 0 || screen.x > kScreenWidth || screen.y < 0 || screen.y > kScreenHeight)
-        fail(1, c, "(" + fmt(world.x) + ", " + fmt(world.y) + ") is out of view: a child cannot touch it");
+        fail(
+            1, c,
+            "(" + fmt(world.x) + ", " + fmt(world.y) + ") is out of view: a child cannot touch it");
     return screen;
 }
 
@@ -304,11 +309,16 @@ bool Runner::check(const Condition& cond, std::string* why) {
             double a = v->color.a;
             explain([&] { return "alpha is " + fmt(a); });
             switch (cond.compare) {
-                case Condition::Compare::Less: return a < cond.alpha;
-                case Condition::Compare::LessEqual: return a <= cond.alpha + 1e-6;
-                case Condition::Compare::Equal: return std::fabs(a - cond.alpha) <= 1e-4;
-                case Condition::Compare::GreaterEqual: return a >= cond.alpha - 1e-6;
-                case Condition::Compare::Greater: return a > cond.alpha;
+                case Condition::Compare::Less:
+                    return a < cond.alpha;
+                case Condition::Compare::LessEqual:
+                    return a <= cond.alpha + 1e-6;
+                case Condition::Compare::Equal:
+                    return std::fabs(a - cond.alpha) <= 1e-4;
+                case Condition::Compare::GreaterEqual:
+                    return a >= cond.alpha - 1e-6;
+                case Condition::Compare::Greater:
+                    return a > cond.alpha;
             }
             return false;
         }
@@ -334,7 +344,8 @@ bool Runner::check(const Condition& cond, std::string* why) {
             if (!o) return false;
             Vec3 p = cond.local ? o->localPosition() : o->position();
             explain([&] { return "position is " + fmt(p.x) + "," + fmt(p.y); });
-            return std::fabs(p.x - cond.x) <= cond.tolerance + 1e-6 && std::fabs(p.y - cond.y) <= cond.tolerance + 1e-6;
+            return std::fabs(p.x - cond.x) <= cond.tolerance + 1e-6 &&
+                   std::fabs(p.y - cond.y) <= cond.tolerance + 1e-6;
         }
         case K::Still: {
             GameObject* o = find(cond.name);
@@ -408,8 +419,12 @@ Steps Runner::follow(const Command& c) {
 Steps Runner::step(const Command& c) {
     using K = Command::Kind;
     switch (c.kind) {
-        case K::Wait: co_await waitSeconds(c.seconds.value_or(0)); break;
-        case K::Frames: co_await frames(c.count); break;
+        case K::Wait:
+            co_await waitSeconds(c.seconds.value_or(0));
+            break;
+        case K::Frames:
+            co_await frames(c.count);
+            break;
         case K::Tap:
             press(screenOf(c.at, c));
             co_await frame();
@@ -453,7 +468,9 @@ Steps Runner::step(const Command& c) {
             release();
             co_await frame();
             break;
-        case K::Follow: co_await follow(c); break;
+        case K::Follow:
+            co_await follow(c);
+            break;
         case K::Touch:
         case K::Finger:
         case K::Mouse:

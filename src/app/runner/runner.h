@@ -22,7 +22,7 @@ namespace bw::runner {
 
 // Draws the current frame into a PNG file; returns an error text, or empty.
 class ScreenshotWriter {
-public:
+  public:
     virtual ~ScreenshotWriter() = default;
     virtual std::string write(const std::string& path) = 0;
 };
@@ -33,7 +33,7 @@ struct RunResult {
 };
 
 class Runner {
-public:
+  public:
     explicit Runner(EngineHost& engine);
     ~Runner();
     Runner(const Runner&) = delete;
@@ -61,7 +61,7 @@ public:
     // Told after every frame how long the engine took for it, in seconds of wall time.
     void setFrameObserver(std::function<void(double)> observer) { observer_ = std::move(observer); }
 
-private:
+  private:
     struct Failure {
         int status;
         std::string message;

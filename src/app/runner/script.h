@@ -87,13 +87,13 @@ struct Command {
     std::string text;  // the line as written, without its comment, for messages
 
     std::optional<double> seconds;
-    int count = 0;         // Frames: the frame count; Finger: the finger
+    int count = 0;           // Frames: the frame count; Finger: the finger
     std::uint64_t seed = 0;  // Seed
-    Position at;           // Tap, Hold, Down, Move; Drag: where it starts
-    Position to;           // Drag: where it ends
-    std::string object;    // Follow: the object that is kept under the target
-    std::string underTag;  // Follow
-    std::string avoidTag;  // Follow: empty when there is none
+    Position at;             // Tap, Hold, Down, Move; Drag: where it starts
+    Position to;             // Drag: where it ends
+    std::string object;      // Follow: the object that is kept under the target
+    std::string underTag;    // Follow
+    std::string avoidTag;    // Follow: empty when there is none
     // WaitFor, Expect; Follow: the `until` condition, empty for `for S`.
     std::optional<Condition> condition;
     std::string file;  // Screenshot: relative to the screenshots folder

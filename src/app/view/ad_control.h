@@ -3,8 +3,8 @@
 // a full-screen ad may be closed, and what closes it. Drawing is the scene renderer's.
 #include <optional>
 
-#include "view/layout.h"
 #include "platform/ad_services.h"
+#include "view/layout.h"
 
 namespace bw {
 class Engine;

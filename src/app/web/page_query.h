@@ -8,12 +8,12 @@
 namespace bw::web {
 
 struct PageOptions {
-    std::vector<std::string> args;  // for runner::parseOptions
-    bool scriptPlayer = false;      // a script plays: ?autoplay or ?script=NAME
-    bool speedMax = false;          // frames as fast as the page can step them
-    bool drawAds = true;            // ?noads draws no ad stand-ins (still traced)
-    bool trace = false;             // keep the trace while playing by hand (?trace)
-    bool holds = false;             // ?hold: the script's `screenshot` lines hold the page
+    std::vector<std::string> args;     // for runner::parseOptions
+    bool scriptPlayer = false;         // a script plays: ?autoplay or ?script=NAME
+    bool speedMax = false;             // frames as fast as the page can step them
+    bool drawAds = true;               // ?noads draws no ad stand-ins (still traced)
+    bool trace = false;                // keep the trace while playing by hand (?trace)
+    bool holds = false;                // ?hold: the script's `screenshot` lines hold the page
     std::vector<std::string> ignored;  // keys the page does not know
     std::string error;                 // empty when the options are good
     bool ok() const { return error.empty(); }

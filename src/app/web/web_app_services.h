@@ -12,7 +12,8 @@ class PageHooks;
 
 class WebAppServices : public AppServices {
   public:
-    WebAppServices(Trace& trace, Log& log, PageHooks& hooks) : AppServices(trace, log), hooks_(hooks) {}
+    WebAppServices(Trace& trace, Log& log, PageHooks& hooks)
+        : AppServices(trace, log), hooks_(hooks) {}
 
   protected:
     void launchUrl(const std::string& url) override;

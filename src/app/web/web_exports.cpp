@@ -48,15 +48,25 @@ EMSCRIPTEN_KEEPALIVE const char* bw_start(const char* queryJson, int withSound) 
     return text(gGame->start("/assets", withSound != 0));
 }
 
-EMSCRIPTEN_KEEPALIVE int bw_script_player() { return gGame && gGame->page().scriptPlayer; }
-EMSCRIPTEN_KEEPALIVE int bw_speed_max() { return gGame && gGame->page().speedMax; }
-EMSCRIPTEN_KEEPALIVE int bw_draw_ads() { return gGame && gGame->page().drawAds; }
+EMSCRIPTEN_KEEPALIVE int bw_script_player() {
+    return gGame && gGame->page().scriptPlayer;
+}
+EMSCRIPTEN_KEEPALIVE int bw_speed_max() {
+    return gGame && gGame->page().speedMax;
+}
+EMSCRIPTEN_KEEPALIVE int bw_draw_ads() {
+    return gGame && gGame->page().drawAds;
+}
 
-EMSCRIPTEN_KEEPALIVE int bw_tick(double elapsed) { return gGame && gGame->tick(elapsed); }
+EMSCRIPTEN_KEEPALIVE int bw_tick(double elapsed) {
+    return gGame && gGame->tick(elapsed);
+}
 EMSCRIPTEN_KEEPALIVE void bw_resume_clock() {
     if (gGame) gGame->resumeClock();
 }
-EMSCRIPTEN_KEEPALIVE int bw_has_scene() { return gGame && gGame->engine().scene() != nullptr; }
+EMSCRIPTEN_KEEPALIVE int bw_has_scene() {
+    return gGame && gGame->engine().scene() != nullptr;
+}
 EMSCRIPTEN_KEEPALIVE double bw_frame_count() {
     return gGame ? static_cast<double>(gGame->engine().frameCount()) : 0;
 }
@@ -78,9 +88,15 @@ EMSCRIPTEN_KEEPALIVE void bw_release_all() {
 }
 
 // The frame's floats (web/draw.js reads their layout from draw_buffer.h's slots).
-EMSCRIPTEN_KEEPALIVE const float* bw_draw() { return gGame ? gGame->draw().data() : nullptr; }
-EMSCRIPTEN_KEEPALIVE const char* bw_sprites() { return text(gGame ? gGame->spritesJson() : "[]"); }
-EMSCRIPTEN_KEEPALIVE const char* bw_palette() { return text(bw::web::WebGame::paletteJson()); }
+EMSCRIPTEN_KEEPALIVE const float* bw_draw() {
+    return gGame ? gGame->draw().data() : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE const char* bw_sprites() {
+    return text(gGame ? gGame->spritesJson() : "[]");
+}
+EMSCRIPTEN_KEEPALIVE const char* bw_palette() {
+    return text(bw::web::WebGame::paletteJson());
+}
 
 EMSCRIPTEN_KEEPALIVE void bw_mix(float* out, int frames) {
     if (gGame) gGame->mix(out, frames);
@@ -88,7 +104,9 @@ EMSCRIPTEN_KEEPALIVE void bw_mix(float* out, int frames) {
 EMSCRIPTEN_KEEPALIVE void bw_set_muted(int muted) {
     if (gGame) gGame->setMuted(muted != 0);
 }
-EMSCRIPTEN_KEEPALIVE int bw_sample_rate() { return gGame ? gGame->sampleRate() : 48000; }
+EMSCRIPTEN_KEEPALIVE int bw_sample_rate() {
+    return gGame ? gGame->sampleRate() : 48000;
+}
 
 // The script player. bw_script_start returns an error text, or empty; bw_script_step returns 0
 // when the script has ended, 1 after a frame, 2 while it holds at a `screenshot NAME` line
@@ -105,7 +123,9 @@ EMSCRIPTEN_KEEPALIVE const char* bw_script_holding() {
 EMSCRIPTEN_KEEPALIVE void bw_script_release() {
     if (gGame) gGame->releaseHold();
 }
-EMSCRIPTEN_KEEPALIVE int bw_script_status() { return gGame ? gGame->scriptResult().status : 2; }
+EMSCRIPTEN_KEEPALIVE int bw_script_status() {
+    return gGame ? gGame->scriptResult().status : 2;
+}
 EMSCRIPTEN_KEEPALIVE const char* bw_script_message() {
     return text(gGame ? gGame->scriptResult().message : "");
 }
@@ -114,11 +134,15 @@ EMSCRIPTEN_KEEPALIVE int bw_steps_due(double elapsed) {
     return gGame ? gGame->stepsDue(elapsed) : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE const char* bw_scene_name() { return text(gGame ? gGame->sceneName() : ""); }
+EMSCRIPTEN_KEEPALIVE const char* bw_scene_name() {
+    return text(gGame ? gGame->sceneName() : "");
+}
 EMSCRIPTEN_KEEPALIVE const char* bw_inspect(const char* name) {
     return text(gGame ? gGame->inspect(name) : R"({"found":false})");
 }
 
-EMSCRIPTEN_KEEPALIVE const char* bw_take_trace() { return text(gGame ? gGame->takeTrace() : ""); }
+EMSCRIPTEN_KEEPALIVE const char* bw_take_trace() {
+    return text(gGame ? gGame->takeTrace() : "");
+}
 
 }  // extern "C"

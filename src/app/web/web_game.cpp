@@ -108,18 +108,32 @@ void WebGame::pointer(PointerKind kind, PointerPhase phase, int64_t id, float x,
     const Vec2 px{x, y};
     if (kind == PointerKind::Mouse) {
         switch (phase) {
-            case PointerPhase::Down: router_.mouseDown(px, in, ads_.get()); break;
-            case PointerPhase::Move: router_.mouseMove(px, in, ads_.get()); break;
+            case PointerPhase::Down:
+                router_.mouseDown(px, in, ads_.get());
+                break;
+            case PointerPhase::Move:
+                router_.mouseMove(px, in, ads_.get());
+                break;
             case PointerPhase::Up:
-            case PointerPhase::Cancel: router_.mouseUp(px, in); break;
+            case PointerPhase::Cancel:
+                router_.mouseUp(px, in);
+                break;
         }
         return;
     }
     switch (phase) {
-        case PointerPhase::Down: router_.fingerDown(id, px, in, ads_.get()); break;
-        case PointerPhase::Move: router_.fingerMove(id, px, in); break;
-        case PointerPhase::Up: router_.fingerUp(id, px, in); break;
-        case PointerPhase::Cancel: router_.fingerUp(id, px, in, true); break;
+        case PointerPhase::Down:
+            router_.fingerDown(id, px, in, ads_.get());
+            break;
+        case PointerPhase::Move:
+            router_.fingerMove(id, px, in);
+            break;
+        case PointerPhase::Up:
+            router_.fingerUp(id, px, in);
+            break;
+        case PointerPhase::Cancel:
+            router_.fingerUp(id, px, in, true);
+            break;
     }
 }
 
@@ -162,10 +176,10 @@ std::string WebGame::spritesJson() const {
 
 std::string WebGame::paletteJson() {
     const std::pair<const char*, view::Rgb> colours[] = {
-        {"bars", view::kBarColour},   {"adStrip", view::kAdStrip},
-        {"adCard", view::kAdCard},    {"adBorder", view::kAdBorder},
-        {"adBlock", view::kAdBlock},  {"adBlockDark", view::kAdBlockDark},
-        {"adBadge", view::kAdBadge},  {"adShade", view::kAdShade},
+        {"bars", view::kBarColour},  {"adStrip", view::kAdStrip},
+        {"adCard", view::kAdCard},   {"adBorder", view::kAdBorder},
+        {"adBlock", view::kAdBlock}, {"adBlockDark", view::kAdBlockDark},
+        {"adBadge", view::kAdBadge}, {"adShade", view::kAdShade},
     };
     nlohmann::json all = nlohmann::json::object();
     for (const auto& [name, c] : colours) all[name] = {c.r, c.g, c.b};

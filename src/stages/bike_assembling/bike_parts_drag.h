@@ -8,7 +8,7 @@ namespace bw {
 
 class BikePartsDrag : public DragHandle {
     BW_COMPONENT(BikePartsDrag)
-public:
+  public:
     Vec3 StartPosition{};
     static int SetCount;
 
@@ -16,12 +16,12 @@ public:
     void update() override;
     bool wantsUpdate() const override { return true; }
 
-protected:
+  protected:
     void pointerDown() override;
     void dragged() override;
     void released() override;
 
-private:
+  private:
     int partNumber() const;  // n of "part" + n, or 0
     void place(GameObject& spot);
 };

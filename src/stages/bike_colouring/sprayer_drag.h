@@ -10,21 +10,21 @@ namespace bw {
 
 class SprayerDrag : public DragHandle {
     BW_COMPONENT(SprayerDrag)
-public:
+  public:
     Vec3 StartPosition{-7.3f, -4.14f, 0};
-    int counter = 0;       // the colour number in use
-    bool onetime = true;   // the spray sound may be started
+    int counter = 0;      // the colour number in use
+    bool onetime = true;  // the spray sound may be started
 
     void start() override;
 
     struct Part;
 
-protected:
+  protected:
     void pointerDown() override;
     void dragged() override;
     void released() override;
 
-private:
+  private:
     void paint(const Part& part);
     void finish(const Part& part);
 };

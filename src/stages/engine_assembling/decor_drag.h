@@ -1,6 +1,6 @@
 #pragma once
-// The drag handle of the engine stage: on an engine part ("EngineOrignal" + n) it places the part on
-// its outline; on "SrewDriver" it drives the screw now due.
+// The drag handle of the engine stage: on an engine part ("EngineOrignal" + n) it places the part
+// on its outline; on "SrewDriver" it drives the screw now due.
 #include "core/drag_handle.h"
 #include "platform/math.h"
 
@@ -8,7 +8,7 @@ namespace bw {
 
 class DecorDrag : public DragHandle {
     BW_COMPONENT(DecorDrag)
-public:
+  public:
     Vec3 StartPosition{};
     static int SetCount;
     static int counting;
@@ -17,12 +17,12 @@ public:
     void update() override;
     bool wantsUpdate() const override { return true; }
 
-protected:
+  protected:
     void pointerDown() override;
     void dragged() override;
     void released() override;
 
-private:
+  private:
     bool isScrewdriver() const;
     int partNumber() const;  // n of "EngineOrignal" + n, or 0
     void placePart(int n);

@@ -7,17 +7,17 @@ namespace bw {
 
 class LighterDrag : public DragHandle {
     BW_COMPONENT(LighterDrag)
-public:
+  public:
     Vec3 StartPosition{};  // where a released lighter goes back to
 
     void start() override;
 
-protected:
+  protected:
     void pointerDown() override;
     void dragged() override;
     void released() override;
 
-private:
+  private:
     // Only the stage's own lighter lights burners; on any other object this is a plain handle.
     bool isLighter() const;
 };

@@ -9,10 +9,10 @@ namespace bw {
 
 class ToolBox_Collider : public Component {
     BW_COMPONENT(ToolBox_Collider)
-public:
+  public:
     void onTriggerEnter(GameObject& item) override;
 
-private:
+  private:
     void takeTool(GameObject& item);
     void takeUnwanted(GameObject& item);
     void stageDone();

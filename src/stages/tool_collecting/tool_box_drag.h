@@ -14,10 +14,10 @@ struct wall {
 
 class ToolBoxDrag : public DragHandle {
     BW_COMPONENT(ToolBoxDrag)
-public:
+  public:
     wall boundary;
 
-protected:
+  protected:
     void dragged() override;
 };
 

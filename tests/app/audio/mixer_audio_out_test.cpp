@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "audio/mixer.h"
-#include "audio/sound_bank.h"
 #include "audio/mixer_audio_out.h"
+#include "audio/sound_bank.h"
 #include "platform/log.h"
 #include "platform/trace.h"
 

@@ -136,10 +136,12 @@ TEST(Synth, EveryClipStartsAndEndsSoftly) {
     // Faded in over 2 ms and out over 10 ms.
     const int in = kRate / 500, out = kRate / 100, n = c.frames();
     for (int i = 0; i < in; ++i) {
-        ASSERT_LE(std::fabs(channelAt(c, i)), kClipPeak * i / in + 1.0f / kPcmScale) << "frame " << i;
+        ASSERT_LE(std::fabs(channelAt(c, i)), kClipPeak * i / in + 1.0f / kPcmScale)
+            << "frame " << i;
     }
     for (int i = 0; i < out; ++i) {
-        ASSERT_LE(std::fabs(channelAt(c, n - 1 - i)), kClipPeak * i / out + 1.0f / kPcmScale) << "frame " << i;
+        ASSERT_LE(std::fabs(channelAt(c, n - 1 - i)), kClipPeak * i / out + 1.0f / kPcmScale)
+            << "frame " << i;
     }
     EXPECT_NEAR(peakOf(c), kClipPeak, 1e-4f);
 }

@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "view/ad_control.h"
 #include "desktop/input_router.h"
 #include "platform/engine_host.h"
 #include "platform/input.h"
+#include "view/ad_control.h"
 
 namespace bw::desktop {
 using view::computeLayout;

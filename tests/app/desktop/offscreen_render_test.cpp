@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "desktop/desktop.h"
-#include "view/layout.h"
 #include "desktop/png_io.h"
 #include "platform/camera.h"
 #include "platform/engine_host.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/sprite_view.h"
+#include "view/layout.h"
 
 namespace bw::desktop {
 using view::computeLayout;

@@ -18,11 +18,16 @@ TEST(Decimal, ReadsThePlainFormsAndRefusesEveryOther) {
         std::optional<double> want;
     };
     const Case cases[] = {
-        {"0.5", 0.5},    {"-3", -3.0},     {".25", 0.25},  {"-.5", -0.5},   {"007", 7.0},
-        {"12.000", 12},  {"", std::nullopt}, {"-", std::nullopt}, {".", std::nullopt},
-        {"1.", std::nullopt}, {"+1", std::nullopt}, {"1e3", std::nullopt}, {"nan", std::nullopt},
-        {"inf", std::nullopt}, {"0x10", std::nullopt}, {"1.2.3", std::nullopt},
-        {"1,5", std::nullopt}, {" 1", std::nullopt}, {"1 ", std::nullopt}, {"--1", std::nullopt},
+        {"0.5", 0.5},           {"-3", -3.0},
+        {".25", 0.25},          {"-.5", -0.5},
+        {"007", 7.0},           {"12.000", 12},
+        {"", std::nullopt},     {"-", std::nullopt},
+        {".", std::nullopt},    {"1.", std::nullopt},
+        {"+1", std::nullopt},   {"1e3", std::nullopt},
+        {"nan", std::nullopt},  {"inf", std::nullopt},
+        {"0x10", std::nullopt}, {"1.2.3", std::nullopt},
+        {"1,5", std::nullopt},  {" 1", std::nullopt},
+        {"1 ", std::nullopt},   {"--1", std::nullopt},
     };
     for (const Case& c : cases) {
         auto got = parseDecimal(c.text);

@@ -12,8 +12,8 @@
 
 namespace {
 
-using bw::test::runBikeworks;
 using bw::test::ProgramRun;
+using bw::test::runBikeworks;
 
 const std::string kFixtures = std::string(BIKEWORKS_SOURCE_DIR) + "/tests/fixtures";
 const std::string kChain = "--assets '" + bw::test::kChainFixture + "' ";
@@ -48,7 +48,8 @@ TEST(RunnerBinary, WalksTheChainByTapsInChainOrder) {
 }
 
 TEST(RunnerBinary, FailingExpectExitsOneNamingTheLine) {
-    ProgramRun r = runBikeworks(kChain + "--scene Sceene-1 --script '" + kFixtures + "/runner/failing_expect.txt'");
+    ProgramRun r = runBikeworks(kChain + "--scene Sceene-1 --script '" + kFixtures +
+                                "/runner/failing_expect.txt'");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("failing_expect.txt:4:"), std::string::npos) << r.out;
 }
@@ -60,7 +61,8 @@ TEST(RunnerBinary, MalformedScriptExitsTwoNamingTheLine) {
 }
 
 TEST(RunnerBinary, TargetOutOfViewExitsOne) {
-    ProgramRun r = runBikeworks(kChain + "--scene Sceene-1 --script '" + kFixtures + "/runner/out_of_view.txt'");
+    ProgramRun r = runBikeworks(kChain + "--scene Sceene-1 --script '" + kFixtures +
+                                "/runner/out_of_view.txt'");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("out of view"), std::string::npos) << r.out;
 }
@@ -68,8 +70,9 @@ TEST(RunnerBinary, TargetOutOfViewExitsOne) {
 TEST(RunnerBinary, BadSceneFileStopsTheLaunchWithItsPath) {
     ProgramRun r = runBikeworks("--assets '" + bw::test::kBadSceneFixture + "' --seconds 1");
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.out.find("Sceene-4.json: objects[2] (nextBtn).components[0] (SpriteView).sortingOrder"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find("Sceene-4.json: objects[2] (nextBtn).components[0] (SpriteView).sortingOrder"),
+        std::string::npos)
         << r.out;
 }
 

@@ -51,13 +51,15 @@ TEST(RunnerSteps, EachStepRunsOneFrameAndAScreenshotPausesBeforeTheNext) {
     Runner runner(engine);
     Shots shots(engine);
     runner.setScreenshots(testing::TempDir() + "/steps", &shots);
-    Played p = playStepwise(engine, "wait 0.1\nscreenshot a.png\ntap nextBtn\nwait-for scene Sceene-2 2\n", runner);
+    Played p = playStepwise(
+        engine, "wait 0.1\nscreenshot a.png\ntap nextBtn\nwait-for scene Sceene-2 2\n", runner);
     EXPECT_EQ(p.result.status, 0) << p.result.message;
     // The load, six frames of waiting, the screenshot's pause, then the tap's two frames.
     ASSERT_EQ(shots.taken.size(), 1u);
     EXPECT_EQ(shots.taken[0], (std::pair<std::string, int64_t>{"a.png", 7}));
     ASSERT_GE(p.framesAfterEachStep.size(), 10u);
-    const std::vector<int64_t> head(p.framesAfterEachStep.begin(), p.framesAfterEachStep.begin() + 10);
+    const std::vector<int64_t> head(p.framesAfterEachStep.begin(),
+                                    p.framesAfterEachStep.begin() + 10);
     EXPECT_EQ(head, (std::vector<int64_t>{1, 2, 3, 4, 5, 6, 7, 7, 8, 9}));
     for (size_t i = 1; i < p.framesAfterEachStep.size(); ++i)
         EXPECT_LE(p.framesAfterEachStep[i] - p.framesAfterEachStep[i - 1], 1) << "step " << i;

@@ -61,7 +61,9 @@ struct GoodLine {
     Command expected;
 };
 
-void PrintTo(const GoodLine& g, std::ostream* os) { *os << '"' << g.line << '"'; }
+void PrintTo(const GoodLine& g, std::ostream* os) {
+    *os << '"' << g.line << '"';
+}
 
 class ScriptGoodLine : public testing::TestWithParam<GoodLine> {};
 
@@ -230,7 +232,9 @@ struct BadLine {
     const char* message;
 };
 
-void PrintTo(const BadLine& b, std::ostream* os) { *os << '"' << b.line << '"'; }
+void PrintTo(const BadLine& b, std::ostream* os) {
+    *os << '"' << b.line << '"';
+}
 
 class ScriptBadLine : public testing::TestWithParam<BadLine> {};
 

@@ -2,8 +2,8 @@
 // at once; with ads drawn nowhere nothing invisible holds the game.
 #include <gtest/gtest.h>
 
-#include "view/ad_control.h"
 #include "platform/engine_host.h"
+#include "view/ad_control.h"
 
 namespace bw::view {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "view/draw_list.h"
 #include "platform/animation.h"
 #include "platform/particle_emitter.h"
 #include "support/engine_fixture.h"
+#include "view/draw_list.h"
 
 namespace bw::view {
 namespace {

@@ -11,7 +11,8 @@ TEST(StepClock, DisplaysOfAnyRateStepSixtyTimesASecond) {
     for (double hz : {30.0, 50.0, 60.0, 75.0, 120.0, 144.0}) {
         StepClock clock(1.0 / 60);
         int steps = 0;
-        for (int frame = 0; frame < static_cast<int>(hz * 10); ++frame) steps += clock.due(1.0 / hz);
+        for (int frame = 0; frame < static_cast<int>(hz * 10); ++frame)
+            steps += clock.due(1.0 / hz);
         EXPECT_NEAR(steps, 600, 1) << hz << " Hz";
     }
 }

@@ -19,11 +19,20 @@ TEST(PageQuery, TheAddressOptionsAreTheRunnersOptions) {
     const Case cases[] = {
         {{}, {}, false, false, true},
         {{{"autoplay", ""}, {"seed", "1"}, {"speed", "max"}},
-         {"--headless", "--autoplay", "--seed=1"}, true, true, true},
+         {"--headless", "--autoplay", "--seed=1"},
+         true,
+         true,
+         true},
         {{{"script", "Final Scene-home"}, {"scene", "Final Scene"}, {"speed", "1"}},
          {"--headless", "--script", "/a/walkthroughs/Final Scene-home.txt", "--scene=Final Scene"},
-         true, false, true},
-        {{{"noads", ""}, {"scene", "Sceene-1"}}, {"--no-ads", "--scene=Sceene-1"}, false, false, false},
+         true,
+         false,
+         true},
+        {{{"noads", ""}, {"scene", "Sceene-1"}},
+         {"--no-ads", "--scene=Sceene-1"},
+         false,
+         false,
+         false},
         {{{"utm_source", "home"}, {"trace", ""}}, {}, false, false, true},
     };
     for (const Case& c : cases) {
@@ -35,7 +44,8 @@ TEST(PageQuery, TheAddressOptionsAreTheRunnersOptions) {
         EXPECT_EQ(p.drawAds, c.drawAds);
         EXPECT_TRUE(runner::parseOptions(p.args).ok()) << runner::parseOptions(p.args).error;
     }
-    EXPECT_EQ(pageOptions({{"utm_source", "home"}}, "/a").ignored, std::vector<std::string>{"utm_source"});
+    EXPECT_EQ(pageOptions({{"utm_source", "home"}}, "/a").ignored,
+              std::vector<std::string>{"utm_source"});
 }
 
 TEST(PageQuery, BadOptionsAreRefusedWithAMessage) {
@@ -52,7 +62,8 @@ TEST(PageQuery, BadOptionsAreRefusedWithAMessage) {
         {{{"seed", "x"}}, "--seed needs a whole number from 0 to 18446744073709551615, got 'x'"},
         {{{"scene", ""}}, "--scene needs a scene name"},
         {{{"state", "tankcolor=2"}}, "--state works only with --headless"},
-        {{{"autoplay", ""}, {"script", "MainMenu"}}, "--script and --autoplay cannot be used together"},
+        {{{"autoplay", ""}, {"script", "MainMenu"}},
+         "--script and --autoplay cannot be used together"},
     };
     for (const Case& c : cases) {
         PageOptions p = pageOptions(c.query, "/a");
