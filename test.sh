@@ -8,6 +8,9 @@ cd "$(dirname "$0")"
 
 ./tools/install-deps.sh
 
+# The code as the project's .clang-format writes it (tools/check-format.sh --fix mends it).
+./tools/check-format.sh
+
 # BIKEWORKS_JOBS caps the build and test jobs (all cores unless set), as for the web scripts.
 jobs=${BIKEWORKS_JOBS:-$(nproc)}
 

@@ -9,7 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libsdl2-dev librsvg2-dev libpng-dev zlib1g-dev
   libtweeny-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   xvfb xauth fonts-dejavu-core libx11-dev libxtst-dev
   dpkg-dev file librsvg2-bin desktop-file-utils appstream
 )
