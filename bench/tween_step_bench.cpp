@@ -108,6 +108,21 @@ ManyTweens& keptBoard() {
     return kept;
 }
 
+// Every part moves by the same offset from where it stands, looping, so each step does full work.
+void startMoves(TweenService& tweens, const std::vector<GameObject*>& parts, Ease curve,
+                Space where) {
+    for (GameObject* g : parts) {
+        Vec3 p = where == Space::World ? g->position() : g->localPosition();
+        tweens.move(*g, {.x = p.x + 2,
+                         .y = p.y - 1,
+                         .z = 0.5f,
+                         .time = kSeconds,
+                         .ease = curve,
+                         .loop = LoopMode::Loop,
+                         .space = where});
+    }
+}
+
 template <Ease Curve, Space Where>
 Board& boardWithTweens() {
     static const char key = 0;
@@ -117,16 +132,7 @@ Board& boardWithTweens() {
     kept.board = std::make_unique<Board>();
     kept.owner = &key;
     TweenService& tweens = kept.board->e.scene()->tweens();
-    for (GameObject* g : kept.board->parts) {
-        Vec3 p = Where == Space::World ? g->position() : g->localPosition();
-        tweens.move(*g, {.x = p.x + 2,
-                         .y = p.y - 1,
-                         .z = 0.5f,
-                         .time = kSeconds,
-                         .ease = Curve,
-                         .loop = LoopMode::Loop,
-                         .space = Where});
-    }
+    startMoves(tweens, kept.board->parts, Curve, Where);
     return *kept.board;
 }
 
@@ -146,16 +152,7 @@ template <Ease Curve>
 void BM_Ours(benchmark::State& state) {
     Grid o;
     TweenService& tweens = o.e.scene()->tweens();
-    for (GameObject* g : o.parts) {
-        Vec3 p = g->localPosition();
-        tweens.move(*g, {.x = p.x + 2,
-                         .y = p.y - 1,
-                         .z = 0.5f,
-                         .time = kSeconds,
-                         .ease = Curve,
-                         .loop = LoopMode::Loop,
-                         .space = Space::Local});
-    }
+    startMoves(tweens, o.parts, Curve, Space::Local);
     const Vec3 start = o.parts.front()->localPosition();
     for (auto _ : state) stepOurs(tweens);
     benchmark::DoNotOptimize(o.parts.back()->localPosition());
