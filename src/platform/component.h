@@ -82,6 +82,30 @@ class Component {
     int64_t eligibleSince_ = 0;    // frame in which it last became enabled on an active object
 };
 
+// Ends a component an object holds. One made on the heap (at run time, copies) is deleted; one
+// made in its scene's arena (a scene file's) only destroyed: its memory goes with the scene.
+class ComponentDeleter {
+  public:
+    ComponentDeleter() = default;
+    template <class C>
+    ComponentDeleter(std::default_delete<C>) {}  // NOLINT: made with new, as unique_ptr's are
+    static ComponentDeleter inArena() {
+        ComponentDeleter d;
+        d.heap_ = false;
+        return d;
+    }
+    void operator()(Component* c) const {
+        if (heap_)
+            delete c;
+        else
+            c->~Component();
+    }
+
+  private:
+    bool heap_ = true;
+};
+using OwnedComponent = std::unique_ptr<Component, ComponentDeleter>;
+
 template <class C>
 std::unique_ptr<Component> cloneComponent(const C& c) {
     if constexpr (std::is_copy_constructible_v<C>)

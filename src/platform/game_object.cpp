@@ -16,7 +16,11 @@ SlotTable<GameObject>& objectTable() {
 ObjectRef::ObjectRef(const GameObject* object)
     : id_(object ? object->handleId() : SlotTable<GameObject>::Id{}) {}
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene_(&scene),
+      name_(std::move(name)),
+      children_(scene.storage()),
+      components_(scene.storage()) {
     id_ = objectTable().add(this);
 }
 
@@ -156,14 +160,17 @@ void GameObject::setLossyScale(Vec3 world) {
     setLocalScale({div(world.x, ps.x), div(world.y, ps.y), div(world.z, ps.z)});
 }
 
-Component* GameObject::addByType(const TypeInfo& type) {
-    auto c = type.make();
+Component* GameObject::addByType(const TypeInfo& type, bool runHooks) {
+    std::pmr::memory_resource* arena = scene_->arena();
+    OwnedComponent c = arena && type.makeIn
+                           ? OwnedComponent(type.makeIn(*arena), ComponentDeleter::inArena())
+                           : OwnedComponent(type.make());
     Component* raw = c.get();
-    attach(std::move(c));
+    attach(std::move(c), runHooks);
     return raw;
 }
 
-void GameObject::attach(std::unique_ptr<Component> component, bool runHooks) {
+void GameObject::attach(OwnedComponent component, bool runHooks) {
     Component* c = component.get();
     c->object_ = this;
     c->typeInfo_ = &c->type();

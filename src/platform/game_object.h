@@ -1,6 +1,7 @@
 #pragma once
 // A named node of a scene: transform, hierarchy, active flag, tag and components.
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -50,7 +51,7 @@ class GameObject {
 
     // Hierarchy. Re-parenting keeps the world position, rotation and scale unless told not to.
     GameObject* parent() const { return parent_; }
-    const std::vector<GameObject*>& children() const { return children_; }
+    const std::pmr::vector<GameObject*>& children() const { return children_; }
     void setParent(GameObject* parent, bool keepWorld = true);
 
     // Transform. Euler angles are degrees; reading one gives it in [0, 360).
@@ -107,15 +108,16 @@ class GameObject {
         attach(std::move(c));
         return raw;
     }
-    Component* addByType(const TypeInfo& type);
+    // While the scene is built from its file the component is made in the scene's arena.
+    Component* addByType(const TypeInfo& type, bool runHooks = true);
     // Takes effect at the end of the frame; the component counts as gone for lookups at once.
     void remove(Component* component);
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::pmr::vector<OwnedComponent>& components() const { return components_; }
 
     // Room for that many components (the scene loader knows them before it makes them).
     void reserveComponents(size_t n) { components_.reserve(n); }
     // Attaches a component made elsewhere (the scene loader, copies).
-    void attach(std::unique_ptr<Component> component, bool runHooks = true);
+    void attach(OwnedComponent component, bool runHooks = true);
 
   private:
     friend class Scene;
@@ -153,8 +155,9 @@ class GameObject {
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool destroyed_ = false;
-    std::vector<GameObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    // In the scene's arena for an object of the scene's file, on the heap for one made in play.
+    std::pmr::vector<GameObject*> children_;
+    std::pmr::vector<OwnedComponent> components_;
 };
 
 }  // namespace bw

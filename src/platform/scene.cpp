@@ -10,6 +10,13 @@
 
 namespace bw {
 
+void ObjectDeleter::operator()(GameObject* o) const {
+    if (heap_)
+        delete o;
+    else
+        o->~GameObject();
+}
+
 Scene::Scene(Engine& engine, std::string name)
     : engine_(&engine), name_(std::move(name)), tweens_(*this) {}
 
@@ -27,8 +34,15 @@ int64_t Scene::frame() const {
 }
 
 GameObject* Scene::create(std::string name, GameObject* parent) {
-    owned_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
-    GameObject* o = owned_.back().get();
+    OwnedObject made;
+    if (loading_) {
+        void* at = arena_.allocate(sizeof(GameObject), alignof(GameObject));
+        made = {new (at) GameObject(*this, std::move(name)), ObjectDeleter::inArena()};
+    } else {
+        made = {new GameObject(*this, std::move(name)), ObjectDeleter::onHeap()};
+    }
+    GameObject* o = made.get();
+    owned_.push_back(std::move(made));
     if (parent) {
         o->parent_ = parent;
         parent->children_.push_back(o);

@@ -2,6 +2,7 @@
 // The objects of one loaded scene, their lifecycle, and the order in which the frame visits them.
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,21 @@
 namespace bw {
 
 class Camera;
+
+// Ends an object the scene holds: deleted when it was made in play, only destroyed when it was
+// made in the scene's arena (its memory goes with the scene).
+class ObjectDeleter {
+  public:
+    ObjectDeleter() = default;
+    static ObjectDeleter onHeap() { return ObjectDeleter(true); }
+    static ObjectDeleter inArena() { return ObjectDeleter(false); }
+    void operator()(GameObject* o) const;
+
+  private:
+    explicit ObjectDeleter(bool heap) : heap_(heap) {}
+    bool heap_ = true;
+};
+using OwnedObject = std::unique_ptr<GameObject, ObjectDeleter>;
 
 class Scene {
   public:
@@ -85,14 +101,24 @@ class Scene {
     void beginLoading() { loading_ = true; }
     void finishLoading();
 
+    // What the scene's file builds (objects, their child and component lists, components) is
+    // made in one arena, freed whole with the scene; what play makes later goes on the heap, so
+    // a long stay in a scene does not grow the arena. Null outside the build.
+    std::pmr::memory_resource* arena() { return loading_ ? &arena_ : nullptr; }
+    std::pmr::memory_resource* storage() {
+        return loading_ ? &arena_ : std::pmr::new_delete_resource();
+    }
+
     void enableHooks(Component& c);
     void disableHooks(Component& c);
     void markEligible(Component& c);
     void visit(GameObject* o, std::vector<GameObject*>& out) const;
 
+    // Declared first: it outlives everything made in it.
+    std::pmr::monotonic_buffer_resource arena_;
     Engine* engine_;
     std::string name_;
-    std::vector<std::unique_ptr<GameObject>> owned_;
+    std::vector<OwnedObject> owned_;
     std::vector<GameObject*> roots_;
     mutable std::vector<GameObject*> ordered_;
     mutable bool orderDirty_ = true;

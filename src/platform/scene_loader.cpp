@@ -179,9 +179,7 @@ class Loader : public SettingContext {
         here.step.label = type;
         const TypeInfo* info = TypeRegistry::instance().find(type);
         if (!info) return fail(here, "unknown component type '" + type + "'");
-        auto c = info->make();
-        Component* raw = c.get();
-        o.attach(std::move(c), false);
+        Component* raw = o.addByType(*info, false);
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string_view key = it.key();
             const Json& v = it.value();

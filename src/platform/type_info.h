@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -54,6 +55,9 @@ struct RecordFields {
 struct TypeInfo {
     std::string name;
     std::function<std::unique_ptr<Component>()> make;
+    // The same in memory the caller owns (a scene's arena): the caller runs the destructor and
+    // never frees the memory.
+    Component* (*makeIn)(std::pmr::memory_resource& memory) = nullptr;
     std::vector<Field> fields;
     std::vector<Operation> operations;
 
@@ -233,6 +237,9 @@ TypeInfo buildTypeInfo(std::string name) {
     TypeInfo info;
     info.name = std::move(name);
     info.make = [] { return std::make_unique<C>(); };
+    info.makeIn = [](std::pmr::memory_resource& memory) -> Component* {
+        return new (memory.allocate(sizeof(C), alignof(C))) C();
+    };
     TypeBuilder<C> b(info);
     C::describe(b);
     return info;
