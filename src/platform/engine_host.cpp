@@ -30,7 +30,7 @@ std::string EngineHost::loadContent(const std::string& assetsDir) {
         Scene probe(*this, name);
         probe.beginLoading();
         if (auto e = buildScene(probe, file, name + ".json"); !e.empty()) return e;
-        library_->keep(name, std::move(file));
+        library_->keep(name, std::move(file), probe.arenaUsed());
     }
     return {};
 }
@@ -66,7 +66,12 @@ void EngineHost::swapScene(std::unique_ptr<Scene> next) {
 
 std::string EngineHost::loadSceneFromJson(std::string_view name, const nlohmann::json& file,
                                           std::string_view fileName) {
-    auto next = std::make_unique<Scene>(*this, std::string(name));
+    return loadSceneFrom(name, file, fileName, 0);
+}
+
+std::string EngineHost::loadSceneFrom(std::string_view name, const nlohmann::json& file,
+                                      std::string_view fileName, size_t arenaBytes) {
+    auto next = std::make_unique<Scene>(*this, std::string(name), arenaBytes);
     next->beginLoading();
     if (auto e = buildScene(*next, file, fileName); !e.empty()) return e;
     swapScene(std::move(next));
@@ -76,8 +81,8 @@ std::string EngineHost::loadSceneFromJson(std::string_view name, const nlohmann:
 }
 
 std::string EngineHost::loadSceneNow(std::string_view name) {
-    if (const nlohmann::json* kept = library_->kept(name))
-        return loadSceneFromJson(name, *kept, std::string(name) + ".json");
+    if (const SceneLibrary::Kept* kept = library_->kept(name))
+        return loadSceneFrom(name, kept->file, std::string(name) + ".json", kept->arenaBytes);
     nlohmann::json file;
     if (auto e = library_->read(name, file); !e.empty()) return e;
     return loadSceneFromJson(name, file, std::string(name) + ".json");

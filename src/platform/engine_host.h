@@ -51,6 +51,8 @@ class EngineHost final : public Engine {
     void updateClocks();
     void applyBuildSettings();
     void swapScene(std::unique_ptr<Scene> next);
+    std::string loadSceneFrom(std::string_view name, const nlohmann::json& file,
+                              std::string_view fileName, size_t arenaBytes);
 };
 
 }  // namespace bw

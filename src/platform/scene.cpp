@@ -17,8 +17,8 @@ void ObjectDeleter::operator()(GameObject* o) const {
         o->~GameObject();
 }
 
-Scene::Scene(Engine& engine, std::string name)
-    : engine_(&engine), name_(std::move(name)), tweens_(*this) {}
+Scene::Scene(Engine& engine, std::string name, size_t arenaBytes)
+    : arena_(arenaBytes), engine_(&engine), name_(std::move(name)), tweens_(*this) {}
 
 Scene::~Scene() {
     routines_.cancelAll();

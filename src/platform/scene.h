@@ -9,6 +9,7 @@
 
 #include "platform/game_object.h"
 #include "platform/routine.h"
+#include "platform/scene_arena.h"
 #include "platform/tween.h"
 
 namespace bw {
@@ -32,7 +33,8 @@ using OwnedObject = std::unique_ptr<GameObject, ObjectDeleter>;
 
 class Scene {
   public:
-    Scene(Engine& engine, std::string name);
+    // The arena's first block: what the same file's build took before, when known.
+    Scene(Engine& engine, std::string name, size_t arenaBytes = 0);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -73,6 +75,8 @@ class Scene {
     // Physical bodies attached and not removed; physics has nothing to do without one.
     int bodyCount() const { return bodies_; }
     int64_t frame() const;
+    // Bytes its file's build took from the arena.
+    size_t arenaUsed() const { return arena_.used(); }
 
   private:
     // The engine's own: the host builds scenes and runs the frame's phases, objects and
@@ -115,7 +119,7 @@ class Scene {
     void visit(GameObject* o, std::vector<GameObject*>& out) const;
 
     // Declared first: it outlives everything made in it.
-    std::pmr::monotonic_buffer_resource arena_;
+    SceneArena arena_;
     Engine* engine_;
     std::string name_;
     std::vector<OwnedObject> owned_;

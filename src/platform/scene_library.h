@@ -15,17 +15,23 @@ class SceneLibrary {
     std::string pathOf(std::string_view scene) const;
     // Parses the scene's file; returns an error text, or empty.
     std::string read(std::string_view scene, nlohmann::json& out) const;
-    // Keeps a parsed file (the build's scenes, checked at start-up), so a scene load during play
-    // does not read and parse it again.
-    void keep(std::string scene, nlohmann::json file) { kept_[std::move(scene)] = std::move(file); }
-    const nlohmann::json* kept(std::string_view scene) const {
+    // A parsed file of the build, checked at start-up, so a scene load during play does not read
+    // and parse it again; with the bytes its build took, so the next build takes one block.
+    struct Kept {
+        nlohmann::json file;
+        size_t arenaBytes = 0;
+    };
+    void keep(std::string scene, nlohmann::json file, size_t arenaBytes) {
+        kept_[std::move(scene)] = {std::move(file), arenaBytes};
+    }
+    const Kept* kept(std::string_view scene) const {
         auto it = kept_.find(scene);
         return it == kept_.end() ? nullptr : &it->second;
     }
 
   private:
     std::string dir_;
-    std::map<std::string, nlohmann::json, std::less<>> kept_;
+    std::map<std::string, Kept, std::less<>> kept_;
 };
 
 }  // namespace bw
