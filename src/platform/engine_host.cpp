@@ -29,8 +29,9 @@ std::string EngineHost::loadContent(const std::string& assetsDir) {
         if (auto e = library_->read(name, file); !e.empty()) return e;
         Scene probe(*this, name);
         probe.beginLoading();
-        if (auto e = buildScene(probe, file, name + ".json"); !e.empty()) return e;
-        library_->keep(name, std::move(file), probe.arenaUsed());
+        BuildPlan plan;
+        if (auto e = buildScene(probe, file, name + ".json", &plan); !e.empty()) return e;
+        library_->keep(name, {std::move(file), std::move(plan), probe.arenaUsed()});
     }
     return {};
 }
@@ -66,14 +67,16 @@ void EngineHost::swapScene(std::unique_ptr<Scene> next) {
 
 std::string EngineHost::loadSceneFromJson(std::string_view name, const nlohmann::json& file,
                                           std::string_view fileName) {
-    return loadSceneFrom(name, file, fileName, 0);
+    return loadSceneFrom(name, file, fileName, nullptr);
 }
 
 std::string EngineHost::loadSceneFrom(std::string_view name, const nlohmann::json& file,
-                                      std::string_view fileName, size_t arenaBytes) {
-    auto next = std::make_unique<Scene>(*this, std::string(name), arenaBytes);
+                                      std::string_view fileName, const KeptScene* kept) {
+    auto next = std::make_unique<Scene>(*this, std::string(name), kept ? kept->arenaBytes : 0);
     next->beginLoading();
-    if (auto e = buildScene(*next, file, fileName); !e.empty()) return e;
+    std::string e =
+        kept ? buildChecked(*next, file, fileName, kept->plan) : buildScene(*next, file, fileName);
+    if (!e.empty()) return e;
     swapScene(std::move(next));
     trace_.event("scene", {{"name", name}});
     scene_->finishLoading();
@@ -81,8 +84,8 @@ std::string EngineHost::loadSceneFrom(std::string_view name, const nlohmann::jso
 }
 
 std::string EngineHost::loadSceneNow(std::string_view name) {
-    if (const SceneLibrary::Kept* kept = library_->kept(name))
-        return loadSceneFrom(name, kept->file, std::string(name) + ".json", kept->arenaBytes);
+    if (const KeptScene* kept = library_->kept(name))
+        return loadSceneFrom(name, kept->file, std::string(name) + ".json", kept);
     nlohmann::json file;
     if (auto e = library_->read(name, file); !e.empty()) return e;
     return loadSceneFromJson(name, file, std::string(name) + ".json");

@@ -13,6 +13,8 @@
 
 namespace bw {
 
+struct KeptScene;
+
 class EngineHost final : public Engine {
   public:
     explicit EngineHost(EngineOptions options = {});
@@ -51,8 +53,9 @@ class EngineHost final : public Engine {
     void updateClocks();
     void applyBuildSettings();
     void swapScene(std::unique_ptr<Scene> next);
+    // A kept file is built by the plan of its check at launch.
     std::string loadSceneFrom(std::string_view name, const nlohmann::json& file,
-                              std::string_view fileName, size_t arenaBytes);
+                              std::string_view fileName, const KeptScene* kept);
 };
 
 }  // namespace bw

@@ -61,20 +61,24 @@ struct KeptPath {
 
 class Loader : public SettingContext {
   public:
-    Loader(Scene& scene, std::string_view file) : scene_(scene), file_(file) {}
+    // With `record`, keeps the types and settings met; with `replay`, takes them from there and
+    // checks nothing again.
+    Loader(Scene& scene, std::string_view file, BuildPlan* record, const BuildPlan* replay)
+        : scene_(scene), file_(file), record_(record), replay_(replay) {}
 
     std::string checkSprite(const std::string& name) override {
-        if (scene_.engine().sprites().idOf(name) >= 0) return {};
+        if (replay_ || scene_.engine().sprites().idOf(name) >= 0) return {};
         return "sprite '" + name + "' is not in the catalogue";
     }
     std::string checkSound(const std::string& name) override {
-        if (scene_.engine().sounds().has(name)) return {};
+        if (replay_ || scene_.engine().sounds().has(name)) return {};
         return "sound clip '" + name + "' is not in the sound bank";
     }
     void referObject(std::string_view name, std::function<std::string(GameObject*)> fill) override {
         refs_.push_back({name, keepPath(), std::move(fill)});
     }
     void checkWhenBuilt(std::function<std::string()> check) override {
+        if (replay_) return;
         checks_.push_back({keepPath(), std::move(check)});
     }
 
@@ -177,8 +181,11 @@ class Loader : public SettingContext {
             return fail(here, "a component needs a \"type\"");
         const std::string& type = typeIt->get_ref<const std::string&>();
         here.step.label = type;
-        const TypeInfo* info = TypeRegistry::instance().find(type);
+        const TypeInfo* info =
+            replay_ ? replay_->types[types_++] : TypeRegistry::instance().find(type);
         if (!info) return fail(here, "unknown component type '" + type + "'");
+        BW_ASSERT(info->name == type, "a build plan replayed on another file");
+        if (record_) record_->types.push_back(info);
         Component* raw = o.addByType(*info, false);
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string_view key = it.key();
@@ -190,8 +197,10 @@ class Loader : public SettingContext {
                 raw->setEnabled(v.get<bool>());
                 continue;
             }
-            const Field* f = info->field(key);
+            const Field* f = replay_ ? replay_->fields[fields_++] : info->field(key);
             if (!f) return fail(at, "unknown setting of " + type);
+            BW_ASSERT(f->name == key, "a build plan replayed on another file");
+            if (record_) record_->fields.push_back(f);
             path_ = &at;
             std::string e = f->set(raw, v, *this);
             path_ = nullptr;
@@ -210,6 +219,7 @@ class Loader : public SettingContext {
                 if (o->name().size() == r.name.size() && o->name() == r.name) {
                     if (!first) first = o;
                     ++count;
+                    if (replay_) break;  // the name was found unique before
                 }
             if (!first)
                 return fail(r.path, "no object named '" + std::string(r.name) + "' in this file");
@@ -245,6 +255,10 @@ class Loader : public SettingContext {
     }
     Scene& scene_;
     std::string_view file_;
+    BuildPlan* record_;
+    const BuildPlan* replay_;
+    size_t types_ = 0;  // the next of the replayed plan's types and fields
+    size_t fields_ = 0;
     const Path* path_ = nullptr;  // the setting being read, for references
     std::vector<Reference> refs_;
     std::vector<Check> checks_;
@@ -254,8 +268,11 @@ class Loader : public SettingContext {
 
 }  // namespace
 
-std::string buildScene(Scene& scene, const nlohmann::json& file, std::string_view fileName) {
-    Loader loader(scene, fileName);
+namespace {
+
+std::string build(Scene& scene, const nlohmann::json& file, std::string_view fileName,
+                  BuildPlan* record, const BuildPlan* replay) {
+    Loader loader(scene, fileName, record, replay);
     if (!file.is_object()) return std::string(fileName) + ": expected {\"objects\": [...]}";
     for (auto& [key, v] : file.items()) {
         (void)v;
@@ -266,6 +283,21 @@ std::string buildScene(Scene& scene, const nlohmann::json& file, std::string_vie
     Path root{nullptr, {"objects", -1, {}}};
     if (auto e = loader.objects(file["objects"], root, nullptr, 1); !e.empty()) return e;
     return loader.resolve();
+}
+
+}  // namespace
+
+std::string buildScene(Scene& scene, const nlohmann::json& file, std::string_view fileName,
+                       BuildPlan* plan) {
+    BuildPlan made;
+    std::string e = build(scene, file, fileName, plan ? &made : nullptr, nullptr);
+    if (plan && e.empty()) *plan = std::move(made);
+    return e;
+}
+
+std::string buildChecked(Scene& scene, const nlohmann::json& file, std::string_view fileName,
+                         const BuildPlan& plan) {
+    return build(scene, file, fileName, nullptr, &plan);
 }
 
 }  // namespace bw

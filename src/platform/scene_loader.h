@@ -4,14 +4,31 @@
 // whose message names the file and the JSON path.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 namespace bw {
 
 class Scene;
+struct Field;
+struct TypeInfo;
 
-// Fills the scene with the file's objects. Returns an error text, or empty.
-std::string buildScene(Scene& scene, const nlohmann::json& file, std::string_view fileName);
+// What a build of a file kept for the file's later builds: the component types and settings its
+// keys name, in the order the build met them.
+struct BuildPlan {
+    std::vector<const TypeInfo*> types;
+    std::vector<const Field*> fields;
+};
+
+// Fills the scene with the file's objects. Returns an error text, or empty. With `plan`, a build
+// that succeeds keeps its plan there.
+std::string buildScene(Scene& scene, const nlohmann::json& file, std::string_view fileName,
+                       BuildPlan* plan = nullptr);
+// Builds a file that built before with `plan` against the same content, unchanged since: no
+// type or setting is looked up by name, and no check is made again (sprites, sounds, operations,
+// names that references share). The file must be the one the plan was made of.
+std::string buildChecked(Scene& scene, const nlohmann::json& file, std::string_view fileName,
+                         const BuildPlan& plan);
 
 }  // namespace bw
