@@ -116,6 +116,7 @@ class GameObject {
 
     // Room for that many components (the scene loader knows them before it makes them).
     void reserveComponents(size_t n) { components_.reserve(n); }
+    void reserveChildren(size_t n) { children_.reserve(n); }
     // Attaches a component made elsewhere (the scene loader, copies).
     void attach(OwnedComponent component, bool runHooks = true);
 

@@ -43,6 +43,8 @@ class Scene {
     const std::string& name() const { return name_; }
 
     GameObject* create(std::string name, GameObject* parent = nullptr);
+    // Room for that many objects (the scene loader knows them before it makes them).
+    void reserveObjects(size_t n) { owned_.reserve(n); }
     // A copy of a template object at the scene root: transform, tag, active flag, components.
     GameObject* instantiate(const GameObject& original);
 

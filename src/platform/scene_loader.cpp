@@ -64,7 +64,16 @@ class Loader : public SettingContext {
     // With `record`, keeps the types and settings met; with `replay`, takes them from there and
     // checks nothing again.
     Loader(Scene& scene, std::string_view file, BuildPlan* record, const BuildPlan* replay)
-        : scene_(scene), file_(file), record_(record), replay_(replay) {}
+        : scene_(scene), file_(file), record_(record), replay_(replay) {
+        if (!replay_) return;
+        objects_.reserve(replay_->objects);
+        refs_.reserve(replay_->references);
+        scene_.reserveObjects(replay_->objects);
+    }
+    void keepCounts() {
+        record_->objects = objects_.size();
+        record_->references = refs_.size();
+    }
 
     std::string checkSprite(const std::string& name) override {
         if (replay_ || scene_.engine().sprites().idOf(name) >= 0) return {};
@@ -75,7 +84,8 @@ class Loader : public SettingContext {
         return "sound clip '" + name + "' is not in the sound bank";
     }
     void referObject(std::string_view name, std::function<std::string(GameObject*)> fill) override {
-        refs_.push_back({name, keepPath(), std::move(fill)});
+        // A replayed file filled its references before, so no message needs their paths.
+        refs_.push_back({name, replay_ ? KeptPath{} : keepPath(), std::move(fill)});
     }
     void checkWhenBuilt(std::function<std::string()> check) override {
         if (replay_) return;
@@ -120,6 +130,18 @@ class Loader : public SettingContext {
         return {};
     }
 
+    // A position, rotation or scale.
+    std::string transform(const Json& v, const Path& path, Vec3& out, float defaultZ,
+                          bool allowNumber) {
+        if (replay_) {
+            out = replay_->transforms[transforms_++];
+            return {};
+        }
+        std::string e = vec(v, path, out, defaultZ, allowNumber);
+        if (record_ && e.empty()) record_->transforms.push_back(out);
+        return e;
+    }
+
     std::string object(const Json& j, Path& here, GameObject* parent, int depth) {
         if (!j.is_object()) return fail(here, "expected an object");
         if (depth > kMaxObjectDepth)
@@ -147,15 +169,15 @@ class Loader : public SettingContext {
                 o->setActive(v.get<bool>());
             } else if (key == "position") {
                 Vec3 p;
-                if (auto e = vec(v, at, p, 0, false); !e.empty()) return e;
+                if (auto e = transform(v, at, p, 0, false); !e.empty()) return e;
                 o->setLocalPosition(p);
             } else if (key == "rotation") {
                 Vec3 r;
-                if (auto e = vec(v, at, r, 0, true); !e.empty()) return e;
+                if (auto e = transform(v, at, r, 0, true); !e.empty()) return e;
                 o->setLocalEuler(r);
             } else if (key == "scale") {
                 Vec3 sc;
-                if (auto e = vec(v, at, sc, 1, false); !e.empty()) return e;
+                if (auto e = transform(v, at, sc, 1, false); !e.empty()) return e;
                 o->setLocalScale(sc);
             } else if (key == "components") {
                 if (!v.is_array()) return fail(at, "expected a list of components");
@@ -165,6 +187,7 @@ class Loader : public SettingContext {
                     if (auto e = component(*o, v[i], item); !e.empty()) return e;
                 }
             } else if (key == "children") {
+                if (v.is_array()) o->reserveChildren(v.size());
                 if (auto e = objects(v, at, o, depth + 1); !e.empty()) return e;
             } else {
                 return fail(at,
@@ -259,6 +282,7 @@ class Loader : public SettingContext {
     const BuildPlan* replay_;
     size_t types_ = 0;  // the next of the replayed plan's types and fields
     size_t fields_ = 0;
+    size_t transforms_ = 0;
     const Path* path_ = nullptr;  // the setting being read, for references
     std::vector<Reference> refs_;
     std::vector<Check> checks_;
@@ -282,6 +306,7 @@ std::string build(Scene& scene, const nlohmann::json& file, std::string_view fil
     if (!file.contains("objects")) return std::string(fileName) + ": expected {\"objects\": [...]}";
     Path root{nullptr, {"objects", -1, {}}};
     if (auto e = loader.objects(file["objects"], root, nullptr, 1); !e.empty()) return e;
+    if (record) loader.keepCounts();
     return loader.resolve();
 }
 

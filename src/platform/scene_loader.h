@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/math.h"
+
 namespace bw {
 
 class Scene;
@@ -15,10 +17,13 @@ struct Field;
 struct TypeInfo;
 
 // What a build of a file kept for the file's later builds: the component types and settings its
-// keys name, in the order the build met them.
+// keys name and the objects' positions, rotations and scales, in the order the build met them.
 struct BuildPlan {
     std::vector<const TypeInfo*> types;
     std::vector<const Field*> fields;
+    std::vector<Vec3> transforms;
+    size_t objects = 0;
+    size_t references = 0;
 };
 
 // Fills the scene with the file's objects. Returns an error text, or empty. With `plan`, a build
