@@ -19,8 +19,8 @@ ObjectRef::ObjectRef(const GameObject* object)
 GameObject::GameObject(Scene& scene, std::string name)
     : scene_(&scene),
       name_(std::move(name)),
-      children_(scene.storage()),
-      components_(scene.storage()) {
+      children_(ArenaAllocator<GameObject*>(scene.arena())),
+      components_(ArenaAllocator<OwnedComponent>(scene.arena())) {
     id_ = objectTable().add(this);
 }
 
@@ -161,7 +161,7 @@ void GameObject::setLossyScale(Vec3 world) {
 }
 
 Component* GameObject::addByType(const TypeInfo& type, bool runHooks) {
-    std::pmr::memory_resource* arena = scene_->arena();
+    SceneArena* arena = scene_->arena();
     OwnedComponent c = arena && type.makeIn
                            ? OwnedComponent(type.makeIn(*arena), ComponentDeleter::inArena())
                            : OwnedComponent(type.make());

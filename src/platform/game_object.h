@@ -1,7 +1,6 @@
 #pragma once
 // A named node of a scene: transform, hierarchy, active flag, tag and components.
 #include <memory>
-#include <memory_resource>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -9,10 +8,16 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/scene_arena.h"
 
 namespace bw {
 
 class Scene;
+class GameObject;
+
+// In the scene's arena for an object of the scene's file, on the heap for one made in play.
+using ChildList = std::vector<GameObject*, ArenaAllocator<GameObject*>>;
+using ComponentList = std::vector<OwnedComponent, ArenaAllocator<OwnedComponent>>;
 
 // The component as a T, or null. A final class is matched by its type record alone, which is
 // much cheaper than a dynamic cast (the frame asks every object for its colliders and bodies).
@@ -51,7 +56,7 @@ class GameObject {
 
     // Hierarchy. Re-parenting keeps the world position, rotation and scale unless told not to.
     GameObject* parent() const { return parent_; }
-    const std::pmr::vector<GameObject*>& children() const { return children_; }
+    const ChildList& children() const { return children_; }
     void setParent(GameObject* parent, bool keepWorld = true);
 
     // Transform. Euler angles are degrees; reading one gives it in [0, 360).
@@ -112,7 +117,7 @@ class GameObject {
     Component* addByType(const TypeInfo& type, bool runHooks = true);
     // Takes effect at the end of the frame; the component counts as gone for lookups at once.
     void remove(Component* component);
-    const std::pmr::vector<OwnedComponent>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
 
     // Room for that many components (the scene loader knows them before it makes them).
     void reserveComponents(size_t n) { components_.reserve(n); }
@@ -156,9 +161,8 @@ class GameObject {
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool destroyed_ = false;
-    // In the scene's arena for an object of the scene's file, on the heap for one made in play.
-    std::pmr::vector<GameObject*> children_;
-    std::pmr::vector<OwnedComponent> components_;
+    ChildList children_;
+    ComponentList components_;
 };
 
 }  // namespace bw

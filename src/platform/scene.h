@@ -2,7 +2,6 @@
 // The objects of one loaded scene, their lifecycle, and the order in which the frame visits them.
 #include <functional>
 #include <memory>
-#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,10 +109,7 @@ class Scene {
     // What the scene's file builds (objects, their child and component lists, components) is
     // made in one arena, freed whole with the scene; what play makes later goes on the heap, so
     // a long stay in a scene does not grow the arena. Null outside the build.
-    std::pmr::memory_resource* arena() { return loading_ ? &arena_ : nullptr; }
-    std::pmr::memory_resource* storage() {
-        return loading_ ? &arena_ : std::pmr::new_delete_resource();
-    }
+    SceneArena* arena() { return loading_ ? &arena_ : nullptr; }
 
     void enableHooks(Component& c);
     void disableHooks(Component& c);

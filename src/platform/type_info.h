@@ -4,7 +4,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +14,7 @@
 
 #include "platform/math.h"
 #include "platform/operation.h"
+#include "platform/scene_arena.h"
 
 namespace bw {
 
@@ -57,7 +57,7 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> make;
     // The same in memory the caller owns (a scene's arena): the caller runs the destructor and
     // never frees the memory.
-    Component* (*makeIn)(std::pmr::memory_resource& memory) = nullptr;
+    Component* (*makeIn)(SceneArena& arena) = nullptr;
     std::vector<Field> fields;
     std::vector<Operation> operations;
 
@@ -237,8 +237,8 @@ TypeInfo buildTypeInfo(std::string name) {
     TypeInfo info;
     info.name = std::move(name);
     info.make = [] { return std::make_unique<C>(); };
-    info.makeIn = [](std::pmr::memory_resource& memory) -> Component* {
-        return new (memory.allocate(sizeof(C), alignof(C))) C();
+    info.makeIn = [](SceneArena& arena) -> Component* {
+        return new (arena.allocate(sizeof(C), alignof(C))) C();
     };
     TypeBuilder<C> b(info);
     C::describe(b);

@@ -130,8 +130,8 @@ TEST(SceneArena, ManyLoadsOfTheShippedScenesDoNotGrowTheHeap) {
     const size_t inUse = mallinfo2().uordblks;
     for (int round = 0; round < 50; ++round) loadAll();
     const size_t after = mallinfo2().uordblks;
-    EXPECT_LE(after, inUse + 16384) << "the heap in use grew by " << (after - inUse)
-                                    << " bytes over 550 loads";
+    EXPECT_LE(after, inUse + 16384)
+        << "the heap in use grew by " << (after - inUse) << " bytes over 550 loads";
 }
 
 }  // namespace
