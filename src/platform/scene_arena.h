@@ -64,6 +64,8 @@ class ArenaAllocator {
         if (!arena_) ::operator delete(p);
     }
     SceneArena* arena() const { return arena_; }
+    // A copy of a list is its copier's, on the heap: it may outlive the scene.
+    ArenaAllocator select_on_container_copy_construction() const { return ArenaAllocator(); }
     friend bool operator==(const ArenaAllocator& a, const ArenaAllocator& b) {
         return a.arena_ == b.arena_;
     }

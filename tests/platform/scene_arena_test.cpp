@@ -42,7 +42,8 @@ TEST(SceneArena, EveryComponentAndObjectOfABuiltSceneEndsOnceWhateverPlayDidToIt
     ASSERT_EQ(Tally::live(), 0);
     EngineHost e;
     ASSERT_EQ(e.loadSceneFromJson("Built", nlohmann::json::parse(R"({"objects": [
-        {"name": "Kept", "components": [{"type": "Tally"}, {"type": "Tally"}]},
+        {"name": "Kept", "components": [{"type": "Tally"}, {"type": "Tally"}],
+         "children": [{"name": "KeptChild"}]},
         {"name": "Gone", "components": [{"type": "Tally"}],
          "children": [{"name": "GoneChild", "components": [{"type": "Tally"}]}]},
         {"name": "Template", "components": [{"type": "Tally", "note": "copied"}]}]})"),
@@ -73,13 +74,18 @@ TEST(SceneArena, EveryComponentAndObjectOfABuiltSceneEndsOnceWhateverPlayDidToIt
     EXPECT_EQ(kept->getAll<Tally>().size(), 2u);
     EXPECT_EQ(s.findAny("Gone"), nullptr);
 
-    // Copies and objects made in play are destroyed in play too, then the scene goes whole.
+    // Copies and objects made in play are destroyed in play too, then the scene goes whole; a
+    // copy of a built object's list is its copier's and may outlive the scene.
     copy->destroy();
     e.frame();
     EXPECT_EQ(Tally::live(), 4);
+    ChildList children = kept->children();
+    const GameObject* first = children.front();
     ASSERT_EQ(e.loadSceneFromJson("Next", nlohmann::json::parse(R"({"objects": []})"), "Next.json"),
               "");
     EXPECT_EQ(Tally::live(), 0);
+    children.resize(64);
+    EXPECT_EQ(children.front(), first) << "the copy keeps its own memory";
 }
 
 // What a scene holds, in order: each object's place, transform, flags and components.
