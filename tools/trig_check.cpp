@@ -3,8 +3,8 @@
 //
 //   trig_check [--threads N] [--part I/N]
 //
-// --part I/N checks only the I-th of N equal slices (for running the web build's copy under
-// several node processes). Exit status 0 when every result is the same float.
+// --part I/N checks only the I-th of N equal slices (tools/trig-check-web.sh runs the web build's
+// copy so, in several node processes). Exit status 0 when every result is the same float.
 #include <atomic>
 #include <bit>
 #include <cstdint>
@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
     std::atomic<uint64_t> bad{0};
     std::vector<std::thread> workers;
     uint64_t slice = (to - from + threads - 1) / threads;
-    for (unsigned t = 0; t < threads; ++t) {
+    if (threads == 1) bad = checkRange(from, to, found[0]);  // a build without threads
+    for (unsigned t = 0; threads > 1 && t < threads; ++t) {
         uint64_t a = from + slice * t, b = std::min(to, a + slice);
         workers.emplace_back([&, t, a, b] {
             if (a < b) bad += checkRange(a, b, found[t]);
@@ -86,8 +87,8 @@ int main(int argc, char** argv) {
             std::printf("%s(%a) [0x%08x]: 0x%08x, the reference 0x%08x\n", m.function,
                         static_cast<double>(std::bit_cast<float>(m.input)), m.input, m.got, m.want);
     std::printf("%llu of %llu floats (0x%08llx..0x%08llx), sin and cos: %llu differ\n",
-                static_cast<unsigned long long>(to - from),
-                static_cast<unsigned long long>(kAll), static_cast<unsigned long long>(from),
-                static_cast<unsigned long long>(to - 1), static_cast<unsigned long long>(bad.load()));
+                static_cast<unsigned long long>(to - from), static_cast<unsigned long long>(kAll),
+                static_cast<unsigned long long>(from), static_cast<unsigned long long>(to - 1),
+                static_cast<unsigned long long>(bad.load()));
     return bad == 0 ? 0 : 1;
 }

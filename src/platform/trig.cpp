@@ -1,11 +1,42 @@
 #include "platform/trig.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace bw::trig {
 namespace {
 
-using detail::kPi;
+constexpr double kPi = 3.14159265358979323846;
+
+// Σ c[k] (-r²)^k by Horner's rule, highest power first.
+double series(double r2, const double (&c)[6]) {
+    double sum = c[0];
+    for (size_t k = 1; k < 6; ++k) sum = sum * -r2 + c[k];
+    return sum;
+}
+
+// sin and cos of r within ±π/4, by their series to beyond double precision.
+constexpr double kSinTerms[] = {1.0 / 6227020800.0, 1.0 / 39916800.0, 1.0 / 362880.0,
+                                1.0 / 5040.0,       1.0 / 120.0,      1.0 / 6.0};
+constexpr double kCosTerms[] = {1.0 / 87178291200.0, 1.0 / 479001600.0, 1.0 / 3628800.0,
+                                1.0 / 40320.0,       1.0 / 720.0,       1.0 / 24.0};
+
+double sinSeries(double r) {
+    return r - r * r * r * series(r * r, kSinTerms);
+}
+
+double cosSeries(double r) {
+    double r2 = r * r;
+    return 1.0 - r2 * 0.5 + r2 * r2 * series(r2, kCosTerms);
+}
+
+// The quarter turn, modulo 4, and what is left of the angle.
+double reduce(double x, unsigned& quarter) {
+    double k = std::floor(x / (kPi / 2) + 0.5);
+    // fmod is exact; k may be past what a 64-bit integer holds.
+    quarter = static_cast<unsigned>(static_cast<int>(std::fmod(k, 4.0)));
+    return (x - k * detail::kHalfPiHigh) - k * detail::kHalfPiLow;
+}
 
 // atan of t >= 0.
 double atanPositive(double t) {
@@ -27,15 +58,20 @@ double atanPositive(double t) {
 
 }  // namespace
 
-float detail::sineFar(float radians, unsigned quarters) {
+float detail::sineExact(float radians, unsigned quarters) {
     if (!std::isfinite(radians)) return std::nanf("");
-    // Every double this far out is a whole number of quarter turns already.
-    double x = radians, k = x / (kPi / 2) + 0.5;
-    double r = (x - k * kHalfPiHigh) - k * kHalfPiLow;
-    // The quarter turn is k modulo 4, exact from fmod (a whole number -3..3, and 0 from 2^54 on):
-    // k may be past what a 64-bit integer holds.
-    return detail::sineOfRest(
-        r, static_cast<unsigned>(static_cast<int>(std::fmod(k, 4.0))) + quarters);
+    unsigned q = 0;
+    double r = reduce(radians, q);
+    switch ((q + quarters) & 3) {
+        case 0:
+            return static_cast<float>(sinSeries(r));
+        case 1:
+            return static_cast<float>(cosSeries(r));
+        case 2:
+            return static_cast<float>(-sinSeries(r));
+        default:
+            return static_cast<float>(-cosSeries(r));
+    }
 }
 
 float atan2(float y, float x) {

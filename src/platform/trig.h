@@ -7,10 +7,12 @@
 // libraries agree and are left to them.)
 //
 // Sine and cosine are defined here so that a curve and its sine compile into one: tens of
-// thousands of eases a frame call them. They take no branch that depends on the angle (the
-// quarter turn picks its series and sign from tables), and floor the quarter turn without
-// the C library.
+// thousands of eases a frame call them. The quick way below rounds to the very float the exact
+// way (sineExact) gives, for every float: it is taken only when it lies far enough from a point
+// where rounding to float could go either way, and tools/trig_check proves it over all 2^32.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace bw::trig {
 
@@ -19,48 +21,49 @@ float asin(float x);  // x within -1..1
 
 namespace detail {
 
-inline constexpr double kPi = 3.14159265358979323846;
-// π/2 in two parts, so that taking off whole quarter turns loses nothing for the angles a game
-// turns through (the first part has zeros in its low bits: k * kHalfPiHigh is exact).
+// The quarter turn `quarters` quarter turns ahead of the one `radians` falls in: its sine from
+// series on the rest within ±π/4, with the quarter turn found by floor(x / (π/2) + 0.5) and
+// branches. Also every angle beyond the quick way's reach: infinities, NaN, 2^20 quarter turns.
+float sineExact(float radians, unsigned quarters);
+
+// π/2 in two parts: k * kHalfPiHigh is exact (kHalfPiHigh has zeros in its low bits).
 inline constexpr double kHalfPiHigh = 1.5707963267341256e+00;
 inline constexpr double kHalfPiLow = 6.07710050650619224932e-11;
+inline constexpr double kTwoOverPi = 0.63661977236758134308;
+// Adding it rounds a double under 2^51 to a whole number, which the low bits then hold.
+inline constexpr double kRound = 0x1.8p52;
 
-// The series of sin(r) / r - 1 and of (cos(r) - 1 + r²/2) / r⁴ for r within ±π/4, in powers of
-// -r², highest first: the sine's on the even quarter turns, the cosine's on the odd.
-inline constexpr double kTerms[2][6] = {
-    {1.0 / 6227020800.0, 1.0 / 39916800.0, 1.0 / 362880.0, 1.0 / 5040.0, 1.0 / 120.0, 1.0 / 6.0},
-    {1.0 / 87178291200.0, 1.0 / 479001600.0, 1.0 / 3628800.0, 1.0 / 40320.0, 1.0 / 720.0,
-     1.0 / 24.0},
+// With w = r² for r within ±π/4: sin r = r (1 - w S(w)), cos r = 1 - w C(w), S and C by
+// polynomials fitted over that range (Chebyshev) to within 2^-45 and 2^-41 of the value, lowest
+// power first: the sine's on the even quarter turns, the cosine's on the odd.
+inline constexpr double kTerms[2][5] = {
+    {0.16666666666663885, -0.008333333331079223, 0.00019841266916985966, -2.7555990929565315e-06,
+     2.480563624183454e-08},
+    {0.4999999999996389, -0.04166666663739607, 0.00138888850913992, -2.4799862190148392e-05,
+     2.723714041801571e-07},
 };
-inline constexpr double kSign[2] = {1.0, -1.0};
-
-// The sine of r (within ±π/4) `quarter` quarter turns ahead: sin r, cos r, -sin r, -cos r,
-// each as a + b * series(r²).
-inline float sineOfRest(double r, unsigned quarter) {
-    unsigned odd = quarter & 1;
-    double r2 = r * r;
-    const double* c = kTerms[odd];
-    double sum = c[0];
-    for (int k = 1; k < 6; ++k) sum = sum * -r2 + c[k];
-    const double a[2] = {r, 1.0 - r2 * 0.5};
-    const double b[2] = {-(r2 * r), r2 * r2};
-    return static_cast<float>((a[odd] + b[odd] * sum) * kSign[(quarter >> 1) & 1]);
-}
-
-// Beyond 2^52 quarter turns, infinities and NaN.
-float sineFar(float radians, unsigned quarters);
+// sin r, cos r, -sin r, -cos r start from a = r * kTimesRest[q] + kPlusOne[q].
+inline constexpr double kTimesRest[4] = {1.0, 0.0, -1.0, 0.0};
+inline constexpr double kPlusOne[4] = {0.0, 1.0, 0.0, -1.0};
 
 inline float sineAhead(float radians, unsigned quarters) {
-    double x = radians;
-    double y = x / (kPi / 2) + 0.5;
-    // Here the truncation is exact and fits; the test also sends NaN away.
-    if (!(std::fabs(y) < 0x1p52)) [[unlikely]]
-        return sineFar(radians, quarters);
-    auto k = static_cast<long long>(y);
-    k -= y < static_cast<double>(k);  // floor
-    double kd = static_cast<double>(k);
-    double r = (x - kd * kHalfPiHigh) - kd * kHalfPiLow;
-    return sineOfRest(r, static_cast<unsigned>(k) + quarters);
+    // Up to 2^20 radians (NaN and infinities are above).
+    if ((std::bit_cast<uint32_t>(radians) & 0x7fffffff) >= 0x49800000) [[unlikely]]
+        return sineExact(radians, quarters);
+    double x = radians, whole = x * kTwoOverPi + kRound, k = whole - kRound;
+    unsigned q = (static_cast<unsigned>(std::bit_cast<uint64_t>(whole)) + quarters) & 3;
+    double r = (x - k * kHalfPiHigh) - k * kHalfPiLow, w = r * r;
+    // The series by pairs of powers (Estrin's scheme): fewer steps to wait on than Horner's.
+    const double* c = kTerms[q & 1];
+    double w2 = w * w;
+    double series = (c[0] + c[1] * w) + w2 * ((c[2] + c[3] * w) + w2 * c[4]);
+    double a = r * kTimesRest[q] + kPlusOne[q], v = a - a * w * series;
+    // v is within 2^-40 of the exact way's double, that is within 2^12 of its units in the last
+    // place: unless that much might carry it across a halfway point between two floats (the
+    // low 29 bits are rounded off), both round to the same float.
+    if ((std::bit_cast<uint64_t>(v) & 0x1fffffff) - 0x0fffc000 < 0x8000) [[unlikely]]
+        return sineExact(radians, quarters);
+    return static_cast<float>(v);
 }
 
 }  // namespace detail
