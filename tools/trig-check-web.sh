@@ -3,6 +3,8 @@
 # under node over all 2^32 floats in BIKEWORKS_JOBS processes (default 5), one slice each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Emscripten's JavaScript optimiser finds Debian's acorn here.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 jobs=${BIKEWORKS_JOBS:-5}
 out=build-web-check
 mkdir -p "$out"
@@ -10,7 +12,7 @@ em++ -std=c++20 -O3 -ffp-contract=off -fexceptions -mtail-call -Wall -Wextra -We
   tools/trig_check.cpp src/platform/trig.cpp -o "$out/trig_check.js"
 pids=()
 for ((i = 0; i < jobs; i++)); do
-  node "$out/trig_check.js" --threads 1 --part "$i/$jobs" > "$out/part$i.txt" &
+  node --no-experimental-fetch "$out/trig_check.js" --threads 1 --part "$i/$jobs" > "$out/part$i.txt" &
   pids+=($!)
 done
 status=0

@@ -6,7 +6,6 @@
 // --part I/N checks only the I-th of N equal slices (tools/trig-check-web.sh runs the web build's
 // copy so, in several node processes). Exit status 0 when every result is the same float.
 #include <atomic>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +18,8 @@
 
 namespace {
 
+using bw::trig::detail::bitsAs;
+
 struct Mismatch {
     uint32_t input = 0, got = 0, want = 0;
     const char* function = "";
@@ -26,26 +27,26 @@ struct Mismatch {
 
 // The same float, NaNs alike whatever their payload (both builds make theirs with nanf("")).
 bool same(float a, float b) {
-    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b) || (a != a && b != b);
+    return bitsAs<uint32_t>(a) == bitsAs<uint32_t>(b) || (a != a && b != b);
 }
 
 uint64_t checkRange(uint64_t from, uint64_t to, std::vector<Mismatch>& found) {
     uint64_t bad = 0;
     for (uint64_t i = from; i < to; ++i) {
-        float x = std::bit_cast<float>(static_cast<uint32_t>(i));
+        float x = bitsAs<float>(static_cast<uint32_t>(i));
         float s = bw::trig::sin(x), rs = bw::trig_reference::sin(x);
         float c = bw::trig::cos(x), rc = bw::trig_reference::cos(x);
         if (!same(s, rs)) {
             ++bad;
             if (found.size() < 8)
-                found.push_back({static_cast<uint32_t>(i), std::bit_cast<uint32_t>(s),
-                                 std::bit_cast<uint32_t>(rs), "sin"});
+                found.push_back(
+                    {static_cast<uint32_t>(i), bitsAs<uint32_t>(s), bitsAs<uint32_t>(rs), "sin"});
         }
         if (!same(c, rc)) {
             ++bad;
             if (found.size() < 8)
-                found.push_back({static_cast<uint32_t>(i), std::bit_cast<uint32_t>(c),
-                                 std::bit_cast<uint32_t>(rc), "cos"});
+                found.push_back(
+                    {static_cast<uint32_t>(i), bitsAs<uint32_t>(c), bitsAs<uint32_t>(rc), "cos"});
         }
     }
     return bad;
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
     for (auto& list : found)
         for (const Mismatch& m : list)
             std::printf("%s(%a) [0x%08x]: 0x%08x, the reference 0x%08x\n", m.function,
-                        static_cast<double>(std::bit_cast<float>(m.input)), m.input, m.got, m.want);
+                        static_cast<double>(bitsAs<float>(m.input)), m.input, m.got, m.want);
     std::printf("%llu of %llu floats (0x%08llx..0x%08llx), sin and cos: %llu differ\n",
                 static_cast<unsigned long long>(to - from), static_cast<unsigned long long>(kAll),
                 static_cast<unsigned long long>(from), static_cast<unsigned long long>(to - 1),

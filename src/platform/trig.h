@@ -10,9 +10,9 @@
 // thousands of eases a frame call them. The quick way below rounds to the very float the exact
 // way (sineExact) gives, for every float: it is taken only when it lies far enough from a point
 // where rounding to float could go either way, and tools/trig_check proves it over all 2^32.
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace bw::trig {
 
@@ -25,6 +25,15 @@ namespace detail {
 // series on the rest within ±π/4, with the quarter turn found by floor(x / (π/2) + 0.5) and
 // branches. Also every angle beyond the quick way's reach: infinities, NaN, 2^20 quarter turns.
 float sineExact(float radians, unsigned quarters);
+
+// The bits of a float or double (std::bit_cast is missing from the web build's library).
+template <typename To, typename From>
+inline To bitsAs(From from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
 
 // π/2 in two parts: k * kHalfPiHigh is exact (kHalfPiHigh has zeros in its low bits).
 inline constexpr double kHalfPiHigh = 1.5707963267341256e+00;
@@ -48,10 +57,10 @@ inline constexpr double kPlusOne[4] = {0.0, 1.0, 0.0, -1.0};
 
 inline float sineAhead(float radians, unsigned quarters) {
     // Up to 2^20 radians (NaN and infinities are above).
-    if ((std::bit_cast<uint32_t>(radians) & 0x7fffffff) >= 0x49800000) [[unlikely]]
+    if ((bitsAs<uint32_t>(radians) & 0x7fffffff) >= 0x49800000) [[unlikely]]
         return sineExact(radians, quarters);
     double x = radians, whole = x * kTwoOverPi + kRound, k = whole - kRound;
-    unsigned q = (static_cast<unsigned>(std::bit_cast<uint64_t>(whole)) + quarters) & 3;
+    unsigned q = (static_cast<unsigned>(bitsAs<uint64_t>(whole)) + quarters) & 3;
     double r = (x - k * kHalfPiHigh) - k * kHalfPiLow, w = r * r;
     // The series by pairs of powers (Estrin's scheme): fewer steps to wait on than Horner's.
     const double* c = kTerms[q & 1];
@@ -61,7 +70,7 @@ inline float sineAhead(float radians, unsigned quarters) {
     // v is within 2^-40 of the exact way's double, that is within 2^12 of its units in the last
     // place: unless that much might carry it across a halfway point between two floats (the
     // low 29 bits are rounded off), both round to the same float.
-    if ((std::bit_cast<uint64_t>(v) & 0x1fffffff) - 0x0fffc000 < 0x8000) [[unlikely]]
+    if ((bitsAs<uint64_t>(v) & 0x1fffffff) - 0x0fffc000 < 0x8000) [[unlikely]]
         return sineExact(radians, quarters);
     return static_cast<float>(v);
 }
