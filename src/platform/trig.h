@@ -23,7 +23,7 @@ namespace detail {
 
 // The quarter turn `quarters` quarter turns ahead of the one `radians` falls in: its sine from
 // series on the rest within ±π/4, with the quarter turn found by floor(x / (π/2) + 0.5) and
-// branches. Also every angle beyond the quick way's reach: infinities, NaN, 2^20 quarter turns.
+// branches. Also every angle beyond the quick way's reach: infinities, NaN, 2^20 radians and more.
 float sineExact(float radians, unsigned quarters);
 
 // The bits of a float or double (std::bit_cast is missing from the web build's library).
@@ -67,9 +67,9 @@ inline float sineAhead(float radians, unsigned quarters) {
     double w2 = w * w;
     double series = (c[0] + c[1] * w) + w2 * ((c[2] + c[3] * w) + w2 * c[4]);
     double a = r * kTimesRest[q] + kPlusOne[q], v = a - a * w * series;
-    // v is within 2^-40 of the exact way's double, that is within 2^12 of its units in the last
-    // place: unless that much might carry it across a halfway point between two floats (the
-    // low 29 bits are rounded off), both round to the same float.
+    // The fit is within 2^-41 of the value, so v is within 2^12 units in the last place of the
+    // exact way's double: unless 2^14 units might carry it across a halfway point between two
+    // floats (the low 29 bits are rounded off), both round to the same float.
     if ((bitsAs<uint64_t>(v) & 0x1fffffff) - 0x0fffc000 < 0x8000) [[unlikely]]
         return sineExact(radians, quarters);
     return static_cast<float>(v);
