@@ -77,6 +77,9 @@ class GameObject {
         }
         setLocalPosition(inv->transformPoint(world));
     }
+    // The parent's inverse world matrix when it is kept and setPosition needs nothing more
+    // (null otherwise): world moves of many objects a frame check it before they make a point.
+    const Mat4* keptParentInverse() const { return parentInverse_; }
     Quat rotation() const;
     Vec3 euler() const { return rotation().toEuler(); }
     void setEuler(Vec3 worldDegrees);
