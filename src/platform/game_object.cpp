@@ -74,6 +74,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     else
         scene_->detachRoot(this);
     parent_ = parent;
+    parentInverse_ = nullptr;
     transformChanged();
     if (parent_)
         parent_->children_.push_back(this);
@@ -105,7 +106,14 @@ Mat4 GameObject::localMatrix() const {
 void GameObject::forgetWorld() {
     worldKept_ = false;
     inverseKept_ = false;
-    for (GameObject* c : children_) c->transformChanged();
+    for (GameObject* c : children_) {
+        c->parentInverse_ = nullptr;
+        c->transformChanged();
+    }
+}
+
+const Mat4* GameObject::keepParentInverse() const {
+    return parentInverse_ = parent_->inverseWorld();
 }
 
 const Mat4& GameObject::keepWorld() const {

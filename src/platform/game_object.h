@@ -74,12 +74,18 @@ class GameObject {
     }
 
     Vec3 position() const;
+    // Nothing happens under a parent whose world matrix is singular.
     void setPosition(Vec3 world) {
-        if (!parent_)
-            setLocalPosition(world);
-        else if (const Mat4* inv = parent_->inverseWorld())
-            setLocalPosition(inv->transformPoint(world));
+        const Mat4* inv = parentInverse_;
+        if (!inv) [[unlikely]] {
+            if (!parent_) return setLocalPosition(world);
+            if (!(inv = keepParentInverse())) return;
+        }
+        setLocalPosition(inv->transformPoint(world));
     }
+    // The parent's inverse world matrix when it is kept and setPosition needs nothing more
+    // (null otherwise): world moves of many objects a frame check it before they make a point.
+    const Mat4* keptParentInverse() const { return parentInverse_; }
     Quat rotation() const;
     Vec3 euler() const { return rotation().toEuler(); }
     void setEuler(Vec3 worldDegrees);
@@ -136,6 +142,7 @@ class GameObject {
         if (worldKept_) forgetWorld();
     }
     void forgetWorld();
+    [[gnu::cold]] const Mat4* keepParentInverse() const;
     const Mat4& world() const { return worldKept_ ? world_ : keepWorld(); }
     const Mat4* inverseWorld() const {  // null when the world matrix is singular
         if (!inverseKept_) keepInverse();
@@ -147,6 +154,10 @@ class GameObject {
     // What a move reads and writes, together at the front: tweens move thousands of objects a
     // frame. The inverse follows, for the moves of the children.
     GameObject* parent_ = nullptr;
+    // The parent's inverse world matrix while the parent keeps it and it exists, so that a world
+    // move reads it at once. The parent clears it when it forgets its matrix, and a new parent
+    // does; the parent outlives it (destroying an object destroys its children).
+    mutable const Mat4* parentInverse_ = nullptr;
     Vec3 localPosition_{};
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};

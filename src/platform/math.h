@@ -2,6 +2,7 @@
 // Small vector, quaternion and matrix types for scene transforms.
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace bw {
 
@@ -69,20 +70,27 @@ struct Quat {
     Vec3 toEuler() const;  // each angle in [0, 360)
 };
 
-// Column-major affine 4x4 matrix.
-struct Mat4 {
+// Four floats in one register, each lane its own IEEE operation (no lane sees another): the
+// same floats as the scalar code, on every target (scalar where there are no vector registers).
+using Float4 = float __attribute__((vector_size(16)));
+
+// Column-major affine 4x4 matrix, its columns aligned to be read four floats at once.
+struct alignas(16) Mat4 {
     std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     float& at(int row, int col) { return m[col * 4 + row]; }
     float at(int row, int col) const { return m[col * 4 + row]; }
     static Mat4 trs(Vec3 t, Quat r, Vec3 s);
     friend Mat4 operator*(const Mat4& a, const Mat4& b);
     Vec3 transformPoint(Vec3 p) const {
-        // Four rows at once, each summed in the order of the three-row form (the fourth is
-        // thrown away): the compiler makes this four-wide.
-        float out[4];
-        for (int row = 0; row < 4; ++row)
-            out[row] = m[row] * p.x + m[4 + row] * p.y + m[8 + row] * p.z + m[12 + row];
+        // Four rows at once, each summed in the order of the three-row form, m(r,0) * x +
+        // m(r,1) * y + m(r,2) * z + m(r,3) (the fourth row is thrown away).
+        Float4 out = column4(0) * p.x + column4(1) * p.y + column4(2) * p.z + column4(3);
         return {out[0], out[1], out[2]};
+    }
+    Float4 column4(int c) const {
+        Float4 v;
+        std::memcpy(&v, __builtin_assume_aligned(&m[static_cast<size_t>(c) * 4], 16), sizeof v);
+        return v;
     }
     Vec3 transformVector(Vec3 v) const;
     Vec3 column(int c) const { return {at(0, c), at(1, c), at(2, c)}; }

@@ -7,16 +7,11 @@ namespace bw::trig {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// π/2 in two parts, so that taking off whole quarter turns loses nothing for the angles a game
-// turns through (the first part has zeros in its low bits: k * kHalfPiHigh is exact).
-constexpr double kHalfPiHigh = 1.5707963267341256e+00;
-constexpr double kHalfPiLow = 6.07710050650619224932e-11;
 
 // Σ c[k] (-r²)^k by Horner's rule, highest power first.
-template <size_t N>
-double series(double r2, const double (&c)[N]) {
+double series(double r2, const double (&c)[6]) {
     double sum = c[0];
-    for (size_t k = 1; k < N; ++k) sum = sum * -r2 + c[k];
+    for (size_t k = 1; k < 6; ++k) sum = sum * -r2 + c[k];
     return sum;
 }
 
@@ -35,11 +30,12 @@ double cosSeries(double r) {
     return 1.0 - r2 * 0.5 + r2 * r2 * series(r2, kCosTerms);
 }
 
-// The quarter turn and what is left of the angle.
-double reduce(double x, long long& quarter) {
+// The quarter turn, modulo 4, and what is left of the angle.
+double reduce(double x, unsigned& quarter) {
     double k = std::floor(x / (kPi / 2) + 0.5);
-    quarter = static_cast<long long>(k);
-    return (x - k * kHalfPiHigh) - k * kHalfPiLow;
+    // fmod is exact; k may be past what a 64-bit integer holds.
+    quarter = static_cast<unsigned>(static_cast<int>(std::fmod(k, 4.0)));
+    return (x - k * detail::kHalfPiHigh) - k * detail::kHalfPiLow;
 }
 
 // atan of t >= 0.
@@ -60,10 +56,11 @@ double atanPositive(double t) {
     return inverted ? kPi / 2 - sum : sum;
 }
 
-// The sine of an angle `quarters` quarter turns past the one given.
-float sineAhead(float radians, long long quarters) {
+}  // namespace
+
+float detail::sineExact(float radians, unsigned quarters) {
     if (!std::isfinite(radians)) return std::nanf("");
-    long long q = 0;
+    unsigned q = 0;
     double r = reduce(radians, q);
     switch ((q + quarters) & 3) {
         case 0:
@@ -75,16 +72,6 @@ float sineAhead(float radians, long long quarters) {
         default:
             return static_cast<float>(-cosSeries(r));
     }
-}
-
-}  // namespace
-
-float sin(float radians) {
-    return sineAhead(radians, 0);
-}
-
-float cos(float radians) {
-    return sineAhead(radians, 1);
 }
 
 float atan2(float y, float x) {

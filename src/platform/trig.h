@@ -5,11 +5,84 @@
 // operations, which round the same everywhere, in double precision, and round once to float:
 // within about one unit in the last place. (The power and exponential functions of both
 // libraries agree and are left to them.)
+//
+// Sine and cosine are defined here so that a curve and its sine compile into one: tens of
+// thousands of eases a frame call them. The quick way below rounds to the very float the exact
+// way (sineExact) gives, for every float: it is taken only when it lies far enough from a point
+// where rounding to float could go either way, and tools/trig_check proves it over all 2^32.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
 namespace bw::trig {
 
-float sin(float radians);
-float cos(float radians);
 float atan2(float y, float x);
 float asin(float x);  // x within -1..1
+
+namespace detail {
+
+// The quarter turn `quarters` quarter turns ahead of the one `radians` falls in: its sine from
+// series on the rest within ±π/4, with the quarter turn found by floor(x / (π/2) + 0.5) and
+// branches. Also every angle beyond the quick way's reach: infinities, NaN, 2^20 radians and more.
+float sineExact(float radians, unsigned quarters);
+
+// The bits of a float or double (std::bit_cast is missing from the web build's library).
+template <typename To, typename From>
+inline To bitsAs(From from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
+
+// π/2 in two parts: k * kHalfPiHigh is exact (kHalfPiHigh has zeros in its low bits).
+inline constexpr double kHalfPiHigh = 1.5707963267341256e+00;
+inline constexpr double kHalfPiLow = 6.07710050650619224932e-11;
+inline constexpr double kTwoOverPi = 0.63661977236758134308;
+// Adding it rounds a double under 2^51 to a whole number, which the low bits then hold.
+inline constexpr double kRound = 0x1.8p52;
+
+// With w = r² for r within ±π/4: sin r = r (1 - w S(w)), cos r = 1 - w C(w), S and C by
+// polynomials fitted over that range (Chebyshev) to within 2^-45 and 2^-41 of the value, lowest
+// power first: the sine's on the even quarter turns, the cosine's on the odd.
+inline constexpr double kTerms[2][5] = {
+    {0.16666666666663885, -0.008333333331079223, 0.00019841266916985966, -2.7555990929565315e-06,
+     2.480563624183454e-08},
+    {0.4999999999996389, -0.04166666663739607, 0.00138888850913992, -2.4799862190148392e-05,
+     2.723714041801571e-07},
+};
+// sin r, cos r, -sin r, -cos r start from a = r * kTimesRest[q] + kPlusOne[q].
+inline constexpr double kTimesRest[4] = {1.0, 0.0, -1.0, 0.0};
+inline constexpr double kPlusOne[4] = {0.0, 1.0, 0.0, -1.0};
+
+inline float sineAhead(float radians, unsigned quarters) {
+    // Up to 2^20 radians (NaN and infinities are above).
+    if ((bitsAs<uint32_t>(radians) & 0x7fffffff) >= 0x49800000) [[unlikely]]
+        return sineExact(radians, quarters);
+    double x = radians, whole = x * kTwoOverPi + kRound, k = whole - kRound;
+    unsigned q = (static_cast<unsigned>(bitsAs<uint64_t>(whole)) + quarters) & 3;
+    double r = (x - k * kHalfPiHigh) - k * kHalfPiLow, w = r * r;
+    // The series by pairs of powers (Estrin's scheme): fewer steps to wait on than Horner's.
+    const double* c = kTerms[q & 1];
+    double w2 = w * w;
+    double series = (c[0] + c[1] * w) + w2 * ((c[2] + c[3] * w) + w2 * c[4]);
+    double a = r * kTimesRest[q] + kPlusOne[q], v = a - a * w * series;
+    // The fit is within 2^-41 of the value, so v is within 2^12 units in the last place of the
+    // exact way's double: unless 2^14 units might carry it across a halfway point between two
+    // floats (the low 29 bits are rounded off), both round to the same float.
+    if ((bitsAs<uint64_t>(v) & 0x1fffffff) - 0x0fffc000 < 0x8000) [[unlikely]]
+        return sineExact(radians, quarters);
+    return static_cast<float>(v);
+}
+
+}  // namespace detail
+
+inline float sin(float radians) {
+    return detail::sineAhead(radians, 0);
+}
+
+inline float cos(float radians) {
+    return detail::sineAhead(radians, 1);
+}
 
 }  // namespace bw::trig

@@ -55,7 +55,8 @@ Vec3 TweenService::read(const Step& t, const GameObject& o) {
     return {};
 }
 
-void TweenService::write(const Step& t, GameObject& o, Vec3 v) {
+void TweenService::write(const Step& t, GameObject& o, float eased) {
+    Vec3 v = t.from + t.delta * eased;
     switch (t.target) {
         case Target::LocalPosition:
             o.setLocalPosition(v);
@@ -76,14 +77,27 @@ void TweenService::write(const Step& t, GameObject& o, Vec3 v) {
 }
 
 // The value at this progress, written; positions, the most common, without a further call.
-inline void TweenService::apply(const Step& t, GameObject& o, float progress) {
-    Vec3 v = t.from + t.delta * t.curve(progress);
-    if (t.target == Target::LocalPosition)
-        o.setLocalPosition(v);
-    else if (t.target == Target::Position)
-        o.setPosition(v);
-    else
-        write(t, o, v);
+[[gnu::always_inline]] inline void TweenService::apply(const Step& t, GameObject& o,
+                                                       float progress) {
+    float eased = t.curve(progress);
+    if (t.target == Target::LocalPosition) {
+        o.setLocalPosition(t.from + t.delta * eased);
+    } else if (t.target == Target::Position) {
+        // The point is made in the branch that uses it: made before the test, it was kept in
+        // memory for the rare call.
+        if (const Mat4* inv = o.keptParentInverse()) [[likely]]
+            o.setLocalPosition(inv->transformPoint(t.from + t.delta * eased));
+        else
+            moveInTheWorld(t, o, eased);
+    } else {
+        write(t, o, eased);
+    }
+}
+
+// A world move that is not simply through the parent's kept inverse.
+[[gnu::cold, gnu::noinline]] void TweenService::moveInTheWorld(const Step& t, GameObject& o,
+                                                               float eased) {
+    o.setPosition(t.from + t.delta * eased);
 }
 
 uint32_t TweenService::keepSpec(TweenSpec spec) {

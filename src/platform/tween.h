@@ -107,7 +107,8 @@ class TweenService {
     // The end of steps_[i], its final value applied: its callback, once.
     void finish(size_t i);
     static void apply(const Step& t, GameObject& o, float progress);
-    static void write(const Step& t, GameObject& o, Vec3 v);
+    static void moveInTheWorld(const Step& t, GameObject& o, float eased);
+    static void write(const Step& t, GameObject& o, float eased);
     static Vec3 read(const Step& t, const GameObject& o);
     uint32_t keepSpec(TweenSpec spec);
     void dropSpec(uint32_t spec);

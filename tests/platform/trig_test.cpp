@@ -2,10 +2,14 @@
 // true value over the angles a game turns through, and the edge cases as the C library has them.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "platform/trig.h"
+#include "platform/trig_reference.h"
 
 namespace bw {
 namespace {
@@ -29,6 +33,34 @@ TEST(Trig, SineAndCosineAreWithinAUnitInTheLastPlace) {
     EXPECT_EQ(trig::sin(0.0f), 0.0f);
     EXPECT_EQ(trig::cos(0.0f), 1.0f);
     EXPECT_TRUE(std::isnan(trig::sin(std::numeric_limits<float>::infinity())));
+}
+
+// The quick sine and cosine give the very float their first version gave (tools/trig_check tries
+// every float; these are the cases where a slip would show first).
+TEST(Trig, SineAndCosineAreTheFloatsOfTheirFirstVersion) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    std::vector<float> cases = {
+        0.0f, 0x1p-149f, 0x1.fffffcp-127f, 0x1p-126f, 1e-20f,
+        // Results close to halfway between two floats, where the exact way has to decide.
+        0x1.fffc02p-13f, 0x1.01a84cp-1f, 0x1.03afc2p-1f, 0x1.00a70cp-1f,
+        // Where the quick way stops, far out, and no number at all.
+        0x1.fffffep19f, 0x1p20f, 1e10f, 1e19f, 1e20f, std::numeric_limits<float>::max(), kInf,
+        std::numeric_limits<float>::quiet_NaN()};
+    // Either side of every eighth of a turn, over two turns: the quarter turns and the angles
+    // that could go to either of two.
+    for (int k = 1; k <= 16; ++k) {
+        float at = static_cast<float>(k * 3.14159265358979323846 / 4);
+        cases.insert(cases.end(), {std::nextafter(at, 0.0f), at, std::nextafter(at, kInf)});
+    }
+    for (size_t i = 0, n = cases.size(); i < n; ++i) cases.push_back(-cases[i]);
+    auto same = [](float a, float b) {
+        return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b) ||
+               (std::isnan(a) && std::isnan(b));
+    };
+    for (float x : cases) {
+        EXPECT_PRED2(same, trig::sin(x), trig_reference::sin(x)) << "sin " << std::hexfloat << x;
+        EXPECT_PRED2(same, trig::cos(x), trig_reference::cos(x)) << "cos " << std::hexfloat << x;
+    }
 }
 
 TEST(Trig, ArcTangentsAreWithinAUnitInTheLastPlace) {

@@ -227,6 +227,113 @@ TEST_F(TweenTest, AWorldMoveFollowsItsWorldPathAgainstTheParentOfTheMoment) {
     EXPECT_FLOAT_EQ(o->position().x, 7.0f);
 }
 
+// A world move between two steps of which the chain above the object changed: the next step
+// writes through the inverse of the chain of that moment, bit for bit the point of a twin on the
+// same world path at the root moved through the inverse built afresh (or nothing, under a parent
+// with no inverse).
+struct ChainChange {
+    const char* name;
+    void (*apply)(GameObject& moving, GameObject& parent, GameObject& top, GameObject& other);
+    bool writes = true;
+    friend void PrintTo(const ChainChange& c, std::ostream* os) { *os << c.name; }
+};
+
+class WorldMoveAfterAChange : public ::testing::TestWithParam<ChainChange> {};
+
+// The local place of a world point under the object's parent, everything computed afresh.
+Vec3 localAfresh(const GameObject& o, Vec3 world) {
+    if (!o.parent()) return world;
+    Mat4 m = o.parent()->localMatrix();
+    for (const GameObject* p = o.parent()->parent(); p; p = p->parent()) m = p->localMatrix() * m;
+    Mat4 inv;
+    EXPECT_TRUE(m.inverse(inv));
+    return inv.transformPoint(world);
+}
+
+TEST_P(WorldMoveAfterAChange, WritesThroughTheChainOfTheMoment) {
+    const ChainChange& c = GetParam();
+    World w;
+    GameObject& top = w.object("Top", {3, 1, 0});
+    top.setLocalEuler({0, 0, 30});
+    top.setLocalScale({2, 0.5f, 1});
+    GameObject& parent = w.object("Parent", {1, -2, 0}, &top);
+    parent.setLocalEuler({0, 0, -45});
+    GameObject& moving = w.object("Moving", {0.5f, 0.25f, 0}, &parent);
+    GameObject& other = w.object("Other", {-4, 2, 0});
+    other.setLocalEuler({0, 0, 90});
+    other.setLocalScale({1.5f, 1.5f, 1});
+    GameObject& twin = w.object("Twin", moving.position());
+    w.finish();
+    for (GameObject* g : {&moving, &twin})
+        w.scene->tweens().move(*g, {.x = 6, .y = -1, .time = 2, .ease = Ease::InOutQuad});
+    w.step(20);
+    c.apply(moving, parent, top, other);
+    for (int i = 0; i < 2; ++i) {  // the first step after the change, and the one after it
+        Vec3 before = moving.localPosition();
+        w.step();
+        EXPECT_EQ(moving.localPosition(),
+                  c.writes ? localAfresh(moving, twin.localPosition()) : before)
+            << "step " << i;
+    }
+}
+
+const ChainChange kChainChanges[] = {
+    {"parent moved",
+     [](auto&, auto& p, auto&, auto&) {
+         p.setLocalPosition({2, 0.5f, 0});
+     }},
+    {"parent turned",
+     [](auto&, auto& p, auto&, auto&) {
+         p.setLocalEuler({0, 0, 20});
+     }},
+    {"parent scaled",
+     [](auto&, auto& p, auto&, auto&) {
+         p.setLocalScale({3, 3, 1});
+     }},
+    {"parent moved in the world",
+     [](auto&, auto& p, auto&, auto&) {
+         p.setPosition(p.position() + Vec3{-1, 2, 0});
+     }},
+    {"top moved",
+     [](auto&, auto&, auto& t, auto&) {
+         t.setLocalPosition({-2, 0, 0});
+     }},
+    {"top turned",
+     [](auto&, auto&, auto& t, auto&) {
+         t.setLocalEuler({0, 0, 75});
+     }},
+    {"top scaled",
+     [](auto&, auto&, auto& t, auto&) {
+         t.setLocalScale({0.5f, 2, 1});
+     }},
+    {"parent under another", [](auto&, auto& p, auto&, auto& o) { p.setParent(&o); }},
+    {"parent under another as it is",
+     [](auto&, auto& p, auto&, auto& o) { p.setParent(&o, false); }},
+    {"object under another", [](auto& m, auto&, auto&, auto& o) { m.setParent(&o); }},
+    {"object at the root", [](auto& m, auto&, auto&, auto&) { m.setParent(nullptr); }},
+    {"parent scaled to nothing",
+     [](auto&, auto& p, auto&, auto&) {
+         p.setLocalScale({0, 1, 1});
+     },
+     false},
+};
+INSTANTIATE_TEST_SUITE_P(Table, WorldMoveAfterAChange, ::testing::ValuesIn(kChainChanges));
+
+TEST_F(TweenTest, AWorldMoveWhoseParentIsDestroyedEndsWithoutItsCallback) {
+    GameObject& parent = w.object("P", {5, 0, 0});
+    parent.setLocalScale({2, 2, 1});
+    GameObject& child = w.object("C", {1, 0, 0}, &parent);
+    tweens().move(child, {.x = 9.0f, .time = 1, .onComplete = "Ping", .callbackTarget = o->ref()});
+    tweens().move(*o, {.x = 1.0f, .time = 2, .ease = Ease::Linear});
+    w.step(30);
+    parent.destroy();
+    w.step(60);
+    EXPECT_EQ(probe->pings, 0);
+    EXPECT_EQ(tweens().count(), 1u);  // the other one runs on
+    w.step(60);
+    EXPECT_FLOAT_EQ(x(), 1.0f);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Replacement and drop.
 
