@@ -28,7 +28,7 @@ std::string EngineHost::loadContent(const std::string& assetsDir) {
         nlohmann::json file;
         if (auto e = library_->read(name, file); !e.empty()) return e;
         Scene probe(*this, name);
-        probe.beginLoading();
+        probe.beginLoading(true);
         BuildPlan plan;
         if (auto e = buildScene(probe, file, name + ".json", &plan); !e.empty()) return e;
         library_->keep(name, {std::move(file), std::move(plan), probe.arenaUsed()});
@@ -73,7 +73,7 @@ std::string EngineHost::loadSceneFromJson(std::string_view name, const nlohmann:
 std::string EngineHost::loadSceneFrom(std::string_view name, const nlohmann::json& file,
                                       std::string_view fileName, const KeptScene* kept) {
     auto next = std::make_unique<Scene>(*this, std::string(name), kept ? kept->arenaBytes : 0);
-    next->beginLoading();
+    next->beginLoading(true);
     std::string e =
         kept ? buildChecked(*next, file, fileName, kept->plan) : buildScene(*next, file, fileName);
     if (!e.empty()) return e;

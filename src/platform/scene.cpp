@@ -35,8 +35,8 @@ int64_t Scene::frame() const {
 
 GameObject* Scene::create(std::string name, GameObject* parent) {
     OwnedObject made;
-    if (loading_) {
-        void* at = arena_.allocate(sizeof(GameObject), alignof(GameObject));
+    if (SceneArena* arena = this->arena()) {
+        void* at = arena->allocate(sizeof(GameObject), alignof(GameObject));
         made = {new (at) GameObject(*this, std::move(name)), ObjectDeleter::inArena()};
     } else {
         made = {new GameObject(*this, std::move(name)), ObjectDeleter::onHeap()};

@@ -102,14 +102,18 @@ class Scene {
     void hierarchyChanged() { orderDirty_ = true; }
     void countBody(int change) { bodies_ += change; }
     // While a scene file is built no hook runs; finishing runs the awake hooks, then the enable
-    // hooks, in file order.
-    void beginLoading() { loading_ = true; }
+    // hooks, in file order. Only a file's build takes the arena: a scene built by code (tests,
+    // benches) puts its objects on the heap like play does.
+    void beginLoading(bool inArena = false) {
+        loading_ = true;
+        inArena_ = inArena;
+    }
     void finishLoading();
 
     // What the scene's file builds (objects, their child and component lists, components) is
     // made in one arena, freed whole with the scene; what play makes later goes on the heap, so
     // a long stay in a scene does not grow the arena. Null outside the build.
-    SceneArena* arena() { return loading_ ? &arena_ : nullptr; }
+    SceneArena* arena() { return loading_ && inArena_ ? &arena_ : nullptr; }
 
     void enableHooks(Component& c);
     void disableHooks(Component& c);
@@ -127,6 +131,7 @@ class Scene {
     std::vector<Component*> pendingComponents_;
     std::vector<GameObject*> pendingObjects_;
     bool loading_ = false;
+    bool inArena_ = false;
     bool startsPending_ = false;  // some component may have a start hook due
     int bodies_ = 0;
     std::vector<GameObject*> scratch_;  // the frame's object list, kept to save allocations
