@@ -128,31 +128,14 @@ class TypeBuilder {
              }});
     }
     void object(std::string name, ObjectRef C::*member) {
-        info_.fields.push_back(
-            {std::move(name), [member](void* t, const Json& v, SettingContext& ctx) {
-                 std::string_view n;
-                 if (auto e = settings::readView(n, v); !e.empty()) return e;
-                 if (n.empty()) return std::string{};
-                 C* self = static_cast<C*>(t);
-                 ctx.referObject(n, [self, member](GameObject* o) {
-                     self->*member = ObjectRef(o);
-                     return std::string{};
-                 });
-                 return std::string{};
-             }});
+        reference(std::move(name), member, [](ObjectRef& out, GameObject* o) {
+            out = ObjectRef(o);
+            return std::string{};
+        });
     }
     void camera(std::string name, Ref<Camera> C::*member) {
-        info_.fields.push_back(
-            {std::move(name), [member](void* t, const Json& v, SettingContext& ctx) {
-                 std::string_view n;
-                 if (auto e = settings::readView(n, v); !e.empty()) return e;
-                 if (n.empty()) return std::string{};
-                 C* self = static_cast<C*>(t);
-                 ctx.referObject(n, [self, member](GameObject* o) {
-                     return settings::fillCamera(self->*member, o);
-                 });
-                 return std::string{};
-             }});
+        reference(std::move(name), member,
+                  [](Ref<Camera>& out, GameObject* o) { return settings::fillCamera(out, o); });
     }
     // A setting that names an operation invoked on the object that `target` refers to. A scene
     // file whose name no component of that object has is refused with the setting's path;
@@ -208,6 +191,22 @@ class TypeBuilder {
     }
 
   private:
+    // A setting that names an object of the scene: filled once the whole scene is built, so it
+    // may name an object further down the file.
+    template <class M, class Fill>
+    void reference(std::string name, M C::*member, Fill fill) {
+        info_.fields.push_back(
+            {std::move(name), [member, fill](void* t, const Json& v, SettingContext& ctx) {
+                 std::string_view n;
+                 if (auto e = settings::readView(n, v); !e.empty()) return e;
+                 if (n.empty()) return std::string{};
+                 C* self = static_cast<C*>(t);
+                 ctx.referObject(
+                     n, [self, member, fill](GameObject* o) { return fill(self->*member, o); });
+                 return std::string{};
+             }});
+    }
+
     TypeInfo& info_;
 };
 
