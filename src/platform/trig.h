@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/math.h"
+
 namespace bw::trig {
 
 float atan2(float y, float x);
@@ -55,24 +57,39 @@ inline constexpr double kTerms[2][5] = {
 inline constexpr double kTimesRest[4] = {1.0, 0.0, -1.0, 0.0};
 inline constexpr double kPlusOne[4] = {0.0, 1.0, 0.0, -1.0};
 
-inline float sineAhead(float radians, unsigned quarters) {
-    // Up to 2^20 radians (NaN and infinities are above).
-    if ((bitsAs<uint32_t>(radians) & 0x7fffffff) >= 0x49800000) [[unlikely]]
-        return sineExact(radians, quarters);
-    double x = radians, whole = x * kTwoOverPi + kRound, k = whole - kRound;
+// The sine `quarters` quarter turns ahead of `radians`, given `quarterTurns`: radians / (π/2)
+// as the caller found it, to within 1/1000. Rounded, it is the quarter turn the angle falls in,
+// or one beside it within a hair of halfway between two, where the rest goes a hair past ±π/4
+// and the series still holds. A guess the caller makes from its own input runs beside the
+// angle, so the sine need not wait to find the quarter turn.
+inline float sineNear(float radians, double quarterTurns, unsigned quarters) {
+    double x = radians, whole = quarterTurns + kRound, k = whole - kRound;
     unsigned q = (static_cast<unsigned>(bitsAs<uint64_t>(whole)) + quarters) & 3;
-    double r = (x - k * kHalfPiHigh) - k * kHalfPiLow, w = r * r;
-    // The series by pairs of powers (Estrin's scheme): fewer steps to wait on than Horner's.
+    double r = (x - k * kHalfPiHigh) - k * kHalfPiLow, w = r * r, w2 = w * w;
+    // v = a - a w S(w), summed as a tree of two halves that do not wait on each other: fewer
+    // steps from r to v than the series first and the product after.
     const double* c = kTerms[q & 1];
-    double w2 = w * w;
-    double series = (c[0] + c[1] * w) + w2 * ((c[2] + c[3] * w) + w2 * c[4]);
-    double a = r * kTimesRest[q] + kPlusOne[q], v = a - a * w * series;
+    double a = r * kTimesRest[q] + kPlusOne[q], aw = a * w;
+    double v = (a - aw * (c[0] + c[1] * w)) - (aw * w2) * ((c[2] + c[3] * w) + w2 * c[4]);
     // The fit is within 2^-41 of the value, so v is within 2^12 units in the last place of the
     // exact way's double: unless 2^14 units might carry it across a halfway point between two
     // floats (the low 29 bits are rounded off), both round to the same float.
     if ((bitsAs<uint64_t>(v) & 0x1fffffff) - 0x0fffc000 < 0x8000) [[unlikely]]
         return sineExact(radians, quarters);
     return static_cast<float>(v);
+}
+
+inline float sineAhead(float radians, unsigned quarters) {
+    // Up to 2^20 radians (NaN and infinities are above).
+    if ((bitsAs<uint32_t>(radians) & 0x7fffffff) >= 0x49800000) [[unlikely]]
+        return sineExact(radians, quarters);
+    return sineNear(radians, radians * kTwoOverPi, quarters);
+}
+
+// Below 2^10 in size (NaN and infinities are above): there the angle t * π/2 or t * π, rounded
+// to float, is t or 2t quarter turns to within a part in 2^23, under 1/4000 of a quarter turn.
+inline bool fewTurns(float t) {
+    return (bitsAs<uint32_t>(t) & 0x7fffffff) < 0x44800000;
 }
 
 }  // namespace detail
@@ -83,6 +100,33 @@ inline float sin(float radians) {
 
 inline float cos(float radians) {
     return detail::sineAhead(radians, 1);
+}
+
+// The very floats of cos(kPi * t), sin(t * kPi / 2) and cos(t * kPi / 2), with the quarter turn
+// read from t: the curves that turn by halves and quarters of a turn as they go.
+inline float cosOfHalfTurns(float t) {
+    if (!detail::fewTurns(t)) [[unlikely]]
+        return cos(kPi * t);
+    return detail::sineNear(kPi * t, 2.0 * t, 1);
+}
+
+inline float sinOfQuarterTurns(float t) {
+    if (!detail::fewTurns(t)) [[unlikely]]
+        return sin(t * kPi / 2);
+    return detail::sineNear(t * kPi / 2, t, 0);
+}
+
+inline float cosOfQuarterTurns(float t) {
+    if (!detail::fewTurns(t)) [[unlikely]]
+        return cos(t * kPi / 2);
+    return detail::sineNear(t * kPi / 2, t, 1);
+}
+
+// sin(radians), radians below 2^20, of an angle the caller made from an input of its own, given
+// radians / (π/2) from that same input to within 1/1000 (tools/trig_check proves each use over
+// all floats).
+inline float sinNear(float radians, double quarterTurns) {
+    return detail::sineNear(radians, quarterTurns, 0);
 }
 
 }  // namespace bw::trig
