@@ -32,12 +32,12 @@ float twoTo(float x) {
 }
 
 // The elastic curves' sine, sin((rate * t - offset) * turn) for t within 0..1, its quarter turn
-// read from t beside the angle (the same line in t, in double).
+// read from t beside the angle (the same line in t, in quarter turns).
 inline float swing(float t, float rate, float offset, float turn) {
     constexpr double kQuarters = 2 / 3.14159265358979323846;
-    return trig::sinNear((rate * t - offset) * turn,
-                         t * (static_cast<double>(rate) * turn * kQuarters) -
-                             static_cast<double>(offset) * turn * kQuarters);
+    float perT = static_cast<float>(static_cast<double>(rate) * turn * kQuarters);
+    float atZero = static_cast<float>(static_cast<double>(offset) * turn * kQuarters);
+    return trig::sinNear((rate * t - offset) * turn, t * perT - atZero);
 }
 
 float inOut(float (*in)(float), float t) {
