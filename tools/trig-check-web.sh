@@ -9,7 +9,7 @@ jobs=${BIKEWORKS_JOBS:-5}
 out=build-web-check
 mkdir -p "$out"
 em++ -std=c++20 -O3 -ffp-contract=off -fexceptions -mtail-call -Wall -Wextra -Werror -Isrc -Itests \
-  tools/trig_check.cpp src/platform/trig.cpp -o "$out/trig_check.js"
+  tools/trig_check.cpp src/platform/trig.cpp src/platform/easing.cpp -o "$out/trig_check.js"
 pids=()
 for ((i = 0; i < jobs; i++)); do
   node --no-experimental-fetch "$out/trig_check.js" --threads 1 --part "$i/$jobs" > "$out/part$i.txt" &

@@ -1,11 +1,16 @@
-// Checks the engine's sine and cosine against the reference they must match bit for bit, over
-// every one of the 2^32 float bit patterns, on as many threads as asked.
+// Checks the engine's sine and cosine against the reference they must match bit for bit, and each
+// quicker way to the same floats (the sines of half and quarter turns, the curves that use them)
+// against the formula it stands for, over every one of the 2^32 float bit patterns, on as many
+// threads as asked.
 //
 //   trig_check [--threads N] [--part I/N]
 //
 // --part I/N checks only the I-th of N equal slices (tools/trig-check-web.sh runs the web build's
 // copy so, in several node processes). Exit status 0 when every result is the same float.
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,12 +18,60 @@
 #include <thread>
 #include <vector>
 
+#include "platform/easing.h"
+#include "platform/math.h"
 #include "platform/trig.h"
 #include "platform/trig_reference.h"
 
 namespace {
 
+using bw::kPi;
 using bw::trig::detail::bitsAs;
+namespace ref = bw::trig_reference;
+
+// The curves on the sine as they were written before they read the quarter turn from t.
+float inElastic(float t) {
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
+    constexpr float c4 = 2 * kPi / 3;
+    return -std::exp2(10 * t - 10) * ref::sin((t * 10 - 10.75f) * c4);
+}
+
+float inOutElastic(float t) {
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
+    constexpr float c5 = 2 * kPi / 4.5f;
+    if (t < 0.5f) return -(std::exp2(20 * t - 10) * ref::sin((20 * t - 11.125f) * c5)) / 2;
+    return std::exp2(-20 * t + 10) * ref::sin((20 * t - 11.125f) * c5) / 2 + 1;
+}
+
+struct Check {
+    const char* function;
+    float (*got)(float);
+    float (*want)(float);
+};
+
+const Check kChecks[] = {
+    {"sin", bw::trig::sin, ref::sin},
+    {"cos", bw::trig::cos, ref::cos},
+    {"cosOfHalfTurns", bw::trig::cosOfHalfTurns, [](float t) { return ref::cos(kPi * t); }},
+    {"sinOfQuarterTurns", bw::trig::sinOfQuarterTurns,
+     [](float t) { return ref::sin(t * kPi / 2); }},
+    {"cosOfQuarterTurns", bw::trig::cosOfQuarterTurns,
+     [](float t) { return ref::cos(t * kPi / 2); }},
+    {"ease-in-sine", [](float t) { return bw::ease(bw::Ease::InSine, t); },
+     [](float t) { return 1.0f - ref::cos(t * kPi / 2); }},
+    {"ease-out-sine", [](float t) { return bw::ease(bw::Ease::OutSine, t); },
+     [](float t) { return ref::sin(t * kPi / 2); }},
+    {"ease-in-out-sine", [](float t) { return bw::ease(bw::Ease::InOutSine, t); },
+     [](float t) { return -(ref::cos(kPi * t) - 1) / 2; }},
+    {"ease-in-elastic", [](float t) { return bw::ease(bw::Ease::InElastic, t); }, inElastic},
+    {"ease-out-elastic", [](float t) { return bw::ease(bw::Ease::OutElastic, t); },
+     [](float t) { return 1.0f - inElastic(1 - t); }},
+    {"ease-in-out-elastic", [](float t) { return bw::ease(bw::Ease::InOutElastic, t); },
+     inOutElastic},
+};
+constexpr size_t kCheckCount = sizeof kChecks / sizeof kChecks[0];
 
 struct Mismatch {
     uint32_t input = 0, got = 0, want = 0;
@@ -30,26 +83,22 @@ bool same(float a, float b) {
     return bitsAs<uint32_t>(a) == bitsAs<uint32_t>(b) || (a != a && b != b);
 }
 
-uint64_t checkRange(uint64_t from, uint64_t to, std::vector<Mismatch>& found) {
-    uint64_t bad = 0;
+// Adds the floats that differ in [from, to) to bad, by function.
+void checkRange(uint64_t from, uint64_t to, std::vector<Mismatch>& found,
+                std::atomic<uint64_t> (&bad)[kCheckCount]) {
+    uint64_t here[kCheckCount] = {};
     for (uint64_t i = from; i < to; ++i) {
         float x = bitsAs<float>(static_cast<uint32_t>(i));
-        float s = bw::trig::sin(x), rs = bw::trig_reference::sin(x);
-        float c = bw::trig::cos(x), rc = bw::trig_reference::cos(x);
-        if (!same(s, rs)) {
-            ++bad;
+        for (size_t f = 0; f < kCheckCount; ++f) {
+            float got = kChecks[f].got(x), want = kChecks[f].want(x);
+            if (same(got, want)) continue;
+            ++here[f];
             if (found.size() < 8)
-                found.push_back(
-                    {static_cast<uint32_t>(i), bitsAs<uint32_t>(s), bitsAs<uint32_t>(rs), "sin"});
-        }
-        if (!same(c, rc)) {
-            ++bad;
-            if (found.size() < 8)
-                found.push_back(
-                    {static_cast<uint32_t>(i), bitsAs<uint32_t>(c), bitsAs<uint32_t>(rc), "cos"});
+                found.push_back({static_cast<uint32_t>(i), bitsAs<uint32_t>(got),
+                                 bitsAs<uint32_t>(want), kChecks[f].function});
         }
     }
-    return bad;
+    for (size_t f = 0; f < kCheckCount; ++f) bad[f] += here[f];
 }
 
 }  // namespace
@@ -71,14 +120,14 @@ int main(int argc, char** argv) {
     uint64_t from = kAll / parts * part, to = part + 1 == parts ? kAll : kAll / parts * (part + 1);
 
     std::vector<std::vector<Mismatch>> found(threads);
-    std::atomic<uint64_t> bad{0};
+    std::atomic<uint64_t> bad[kCheckCount] = {};
     std::vector<std::thread> workers;
     uint64_t slice = (to - from + threads - 1) / threads;
-    if (threads == 1) bad = checkRange(from, to, found[0]);  // a build without threads
+    if (threads == 1) checkRange(from, to, found[0], bad);  // a build without threads
     for (unsigned t = 0; threads > 1 && t < threads; ++t) {
         uint64_t a = from + slice * t, b = std::min(to, a + slice);
         workers.emplace_back([&, t, a, b] {
-            if (a < b) bad += checkRange(a, b, found[t]);
+            if (a < b) checkRange(a, b, found[t], bad);
         });
     }
     for (auto& w : workers) w.join();
@@ -87,9 +136,14 @@ int main(int argc, char** argv) {
         for (const Mismatch& m : list)
             std::printf("%s(%a) [0x%08x]: 0x%08x, the reference 0x%08x\n", m.function,
                         static_cast<double>(bitsAs<float>(m.input)), m.input, m.got, m.want);
-    std::printf("%llu of %llu floats (0x%08llx..0x%08llx), sin and cos: %llu differ\n",
+    std::printf("%llu of %llu floats (0x%08llx..0x%08llx):\n",
                 static_cast<unsigned long long>(to - from), static_cast<unsigned long long>(kAll),
-                static_cast<unsigned long long>(from), static_cast<unsigned long long>(to - 1),
-                static_cast<unsigned long long>(bad.load()));
-    return bad == 0 ? 0 : 1;
+                static_cast<unsigned long long>(from), static_cast<unsigned long long>(to - 1));
+    uint64_t all = 0;
+    for (size_t f = 0; f < kCheckCount; ++f) {
+        std::printf("  %-20s %llu differ\n", kChecks[f].function,
+                    static_cast<unsigned long long>(bad[f].load()));
+        all += bad[f];
+    }
+    return all == 0 ? 0 : 1;
 }

@@ -31,12 +31,21 @@ float twoTo(float x) {
     return std::exp2(x);
 }
 
+// The elastic curves' sine, sin((rate * t - offset) * turn) for t within 0..1, its quarter turn
+// read from t beside the angle (the same line in t, in quarter turns).
+inline float swing(float t, float rate, float offset, float turn) {
+    constexpr double kQuarters = 2 / 3.14159265358979323846;
+    float perT = static_cast<float>(static_cast<double>(rate) * turn * kQuarters);
+    float atZero = static_cast<float>(static_cast<double>(offset) * turn * kQuarters);
+    return trig::sinNear((rate * t - offset) * turn, t * perT - atZero);
+}
+
 float inOut(float (*in)(float), float t) {
     return t < 0.5f ? in(2 * t) * 0.5f : 1.0f - in(2 - 2 * t) * 0.5f;
 }
 
 float inSine(float t) {
-    return 1.0f - trig::cos(t * kPi / 2);
+    return 1.0f - trig::cosOfQuarterTurns(t);
 }
 float inQuad(float t) {
     return t * t;
@@ -64,7 +73,7 @@ float inElastic(float t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     constexpr float c4 = 2 * kPi / 3;
-    return -twoTo(10 * t - 10) * trig::sin((t * 10 - 10.75f) * c4);
+    return -twoTo(10 * t - 10) * swing(t, 10, 10.75f, c4);
 }
 float inBounce(float t) {
     return 1.0f - outBounce(1 - t);
@@ -83,8 +92,8 @@ float inOutElastic(float t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     constexpr float c5 = 2 * kPi / 4.5f;
-    if (t < 0.5f) return -(twoTo(20 * t - 10) * trig::sin((20 * t - 11.125f) * c5)) / 2;
-    return twoTo(-20 * t + 10) * trig::sin((20 * t - 11.125f) * c5) / 2 + 1;
+    if (t < 0.5f) return -(twoTo(20 * t - 10) * swing(t, 20, 11.125f, c5)) / 2;
+    return twoTo(-20 * t + 10) * swing(t, 20, 11.125f, c5) / 2 + 1;
 }
 
 template <float (*In)(float)>
@@ -110,10 +119,10 @@ float linear(float t) {
     return t;
 }
 float outSine(float t) {
-    return trig::sin(t * kPi / 2);
+    return trig::sinOfQuarterTurns(t);
 }
 float inOutSine(float t) {
-    return -(trig::cos(kPi * t) - 1) / 2;
+    return -(trig::cosOfHalfTurns(t) - 1) / 2;
 }
 float outExpo(float t) {
     return t >= 1 ? 1.0f : 1.0f - twoTo(-10 * t);

@@ -8,11 +8,18 @@
 #include <limits>
 #include <vector>
 
+#include "platform/math.h"
 #include "platform/trig.h"
 #include "platform/trig_reference.h"
 
 namespace bw {
 namespace {
+
+// The same float, NaNs alike whatever their payload.
+bool same(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b) ||
+           (std::isnan(a) && std::isnan(b));
+}
 
 // Units in the last place between a float and the true value (taken in double).
 double ulps(float got, double want) {
@@ -53,13 +60,30 @@ TEST(Trig, SineAndCosineAreTheFloatsOfTheirFirstVersion) {
         cases.insert(cases.end(), {std::nextafter(at, 0.0f), at, std::nextafter(at, kInf)});
     }
     for (size_t i = 0, n = cases.size(); i < n; ++i) cases.push_back(-cases[i]);
-    auto same = [](float a, float b) {
-        return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b) ||
-               (std::isnan(a) && std::isnan(b));
-    };
     for (float x : cases) {
         EXPECT_PRED2(same, trig::sin(x), trig_reference::sin(x)) << "sin " << std::hexfloat << x;
         EXPECT_PRED2(same, trig::cos(x), trig_reference::cos(x)) << "cos " << std::hexfloat << x;
+    }
+}
+
+// The sines of half and quarter turns read the quarter turn from t, so a slip would show where t
+// crosses from one quarter turn to the next, and where they hand over to the plain sine.
+TEST(Trig, TurnsByHalvesAndQuartersAreTheFloatsOfTheirAngles) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    std::vector<float> cases = {
+        0.0f,    0x1p-149f, 1e-30f, 0.1f,    1.0f,
+        1.5f,    2.0f,      3.7f,   1000.0f, 0x1.fffffep9f,
+        0x1p10f, 1e6f,      1e30f,  kInf,    std::numeric_limits<float>::quiet_NaN()};
+    for (float at : {0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 511.75f})
+        cases.insert(cases.end(), {std::nextafter(at, 0.0f), at, std::nextafter(at, kInf)});
+    for (size_t i = 0, n = cases.size(); i < n; ++i) cases.push_back(-cases[i]);
+    for (float t : cases) {
+        EXPECT_PRED2(same, trig::cosOfHalfTurns(t), trig_reference::cos(kPi * t))
+            << "cosOfHalfTurns " << std::hexfloat << t;
+        EXPECT_PRED2(same, trig::sinOfQuarterTurns(t), trig_reference::sin(t * kPi / 2))
+            << "sinOfQuarterTurns " << std::hexfloat << t;
+        EXPECT_PRED2(same, trig::cosOfQuarterTurns(t), trig_reference::cos(t * kPi / 2))
+            << "cosOfQuarterTurns " << std::hexfloat << t;
     }
 }
 
