@@ -129,10 +129,10 @@ struct ByTwoQuarterTurns {
 constexpr ByTwoQuarterTurns byTwoQuarterTurns(size_t a, size_t b) {
     const ByQuarterTurn& t = kByQuarterTurn;
     auto both = [a, b](const double* of) { return Double2{of[a + 1], of[b + 1]}; };
-    return {both(t.timesRest),
-            both(t.plusOne),
-            {both(t.terms[0]), both(t.terms[1]), both(t.terms[2]), both(t.terms[3]),
-             both(t.terms[4])}};
+    return {
+        both(t.timesRest),
+        both(t.plusOne),
+        {both(t.terms[0]), both(t.terms[1]), both(t.terms[2]), both(t.terms[3]), both(t.terms[4])}};
 }
 constexpr std::array<ByTwoQuarterTurns, 16> byTwoQuarterTurns() {
     std::array<ByTwoQuarterTurns, 16> all{};

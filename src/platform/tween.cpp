@@ -275,7 +275,7 @@ bool TweenService::plainProgress(const Step& t, double elapsed, float& progress)
 // One curve eased for two values at once costs little more than for one: each tween's ease is
 // a chain of steps that wait on each other, and two chains side by side fill the time between.
 [[gnu::always_inline]] inline bool TweenService::stepTwo(Step& a, GameObject& oa, Step& b,
-                                                        GameObject* ob, double dt) {
+                                                         GameObject* ob, double dt) {
     if (!ob || b.flags != Started || b.curve != a.curve || a.target != Target::LocalPosition ||
         b.target != Target::LocalPosition)
         return false;
