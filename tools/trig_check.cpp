@@ -46,24 +46,6 @@ float inOutElastic(float t) {
     return std::exp2(-20 * t + 10) * ref::sin((20 * t - 11.125f) * c5) / 2 + 1;
 }
 
-// In-out sine of two at once, each lane: (t, t), and t beside a value that takes the quick way.
-constexpr float kQuickOther = 0.3f;
-float bothFirst(float t) {
-    return bw::easeInOutSine(t, t).first;
-}
-float bothSecond(float t) {
-    return bw::easeInOutSine(t, t).second;
-}
-float besideFirst(float t) {
-    return bw::easeInOutSine(t, kQuickOther).first;
-}
-float besideSecond(float t) {
-    return bw::easeInOutSine(kQuickOther, t).second;
-}
-float inOutSine(float t) {
-    return bw::ease(bw::Ease::InOutSine, t);
-}
-
 struct Check {
     const char* function;
     float (*got)(float);
@@ -89,10 +71,6 @@ const Check kChecks[] = {
      [](float t) { return 1.0f - inElastic(1 - t); }},
     {"ease-in-out-elastic", [](float t) { return bw::ease(bw::Ease::InOutElastic, t); },
      inOutElastic},
-    {"in-out-sine-2 (t,t).1", bothFirst, inOutSine},
-    {"in-out-sine-2 (t,t).2", bothSecond, inOutSine},
-    {"in-out-sine-2 (t,.3)", besideFirst, inOutSine},
-    {"in-out-sine-2 (.3,t)", besideSecond, inOutSine},
 };
 constexpr size_t kCheckCount = sizeof kChecks / sizeof kChecks[0];
 
@@ -176,7 +154,7 @@ int main(int argc, char** argv) {
     uint64_t all = 0;
     for (size_t f = 0; f < kCheckCount; ++f) {
         if (!run[f]) continue;
-        std::printf("  %-22s %llu differ\n", kChecks[f].function,
+        std::printf("  %-20s %llu differ\n", kChecks[f].function,
                     static_cast<unsigned long long>(bad[f].load()));
         all += bad[f];
     }

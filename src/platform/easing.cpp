@@ -121,6 +121,9 @@ float linear(float t) {
 float outSine(float t) {
     return trig::sinOfQuarterTurns(t);
 }
+float inOutSine(float t) {
+    return -(trig::cosOfHalfTurns(t) - 1) / 2;
+}
 float outExpo(float t) {
     return t >= 1 ? 1.0f : 1.0f - twoTo(-10 * t);
 }
@@ -146,7 +149,7 @@ constexpr std::array<Entry, 33> kCurves{{
     {Ease::Linear, "linear", linear},
     {Ease::InSine, "ease-in-sine", inSine},
     {Ease::OutSine, "ease-out-sine", outSine},
-    {Ease::InOutSine, "ease-in-out-sine", easeInOutSine},
+    {Ease::InOutSine, "ease-in-out-sine", inOutSine},
     {Ease::InQuad, "ease-in-quad", inQuad},
     {Ease::OutQuad, "ease-out-quad", out<inQuad>},
     {Ease::InOutQuad, "ease-in-out-quad", inOutOf<inQuad>},
@@ -186,16 +189,6 @@ constexpr bool inCurveOrder() {
 static_assert(inCurveOrder());
 
 }  // namespace
-
-float easeInOutSine(float t) {
-    return -(trig::cosOfHalfTurns(t) - 1) / 2;
-}
-
-FloatPair easeInOutSine(float t0, float t1) {
-    using Float2 = float __attribute__((vector_size(8)));
-    Float2 c = trig::detail::bitsAs<Float2>(trig::cosOfHalfTurns(t0, t1));
-    return trig::detail::bitsAs<FloatPair>(-(c - 1) / 2);
-}
 
 EaseFunction easeFunction(Ease curve) {
     auto i = static_cast<size_t>(curve);

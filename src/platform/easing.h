@@ -4,8 +4,6 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/math.h"
-
 namespace bw {
 
 enum class Ease {
@@ -48,10 +46,6 @@ float ease(Ease curve, float t);
 // The curve as a function, for easing many values by one curve without looking it up each time.
 using EaseFunction = float (*)(float);
 EaseFunction easeFunction(Ease curve);
-// In-out sine, the function easeFunction gives for it; and of two values at once: the very
-// floats of two calls, in fewer instructions.
-float easeInOutSine(float t);
-FloatPair easeInOutSine(float t0, float t1);
 // "linear", "ease-in-out-sine", "ease-out-bounce", "spring", "punch", ...
 std::optional<Ease> easeFromName(std::string_view name);
 std::string_view easeName(Ease curve);

@@ -74,11 +74,6 @@ struct Quat {
 // same floats as the scalar code, on every target (scalar where there are no vector registers).
 using Float4 = float __attribute__((vector_size(16)));
 
-// Two values a function of two made at once.
-struct FloatPair {
-    float first, second;
-};
-
 // Column-major affine 4x4 matrix, its columns aligned to be read four floats at once.
 struct alignas(16) Mat4 {
     std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

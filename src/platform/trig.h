@@ -10,7 +10,6 @@
 // thousands of eases a frame call them. The quick way below rounds to the very float the exact
 // way (sineExact) gives, for every float: it is taken only when it lies far enough from a point
 // where rounding to float could go either way, and tools/trig_check proves it over all 2^32.
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -120,27 +119,6 @@ inline bool fewTurns(float t) {
     return (bitsAs<uint32_t>(t) & 0x7fffffff) < 0x44800000;
 }
 
-// The same constants for two quarter turns side by side, one a lane, by the low two bits of
-// each lane's k (a, b): the quarter turns a + 1 and b + 1, the cosine's (for cosOfHalfTurns).
-using Double2 = double __attribute__((vector_size(16)));
-struct ByTwoQuarterTurns {
-    Double2 timesRest, plusOne, terms[5];
-};
-constexpr ByTwoQuarterTurns byTwoQuarterTurns(size_t a, size_t b) {
-    const ByQuarterTurn& t = kByQuarterTurn;
-    auto both = [a, b](const double* of) { return Double2{of[a + 1], of[b + 1]}; };
-    return {
-        both(t.timesRest),
-        both(t.plusOne),
-        {both(t.terms[0]), both(t.terms[1]), both(t.terms[2]), both(t.terms[3]), both(t.terms[4])}};
-}
-constexpr std::array<ByTwoQuarterTurns, 16> byTwoQuarterTurns() {
-    std::array<ByTwoQuarterTurns, 16> all{};
-    for (size_t i = 0; i < 16; ++i) all[i] = byTwoQuarterTurns(i / 4, i % 4);
-    return all;
-}
-inline constexpr std::array<ByTwoQuarterTurns, 16> kByTwoQuarterTurns = byTwoQuarterTurns();
-
 }  // namespace detail
 
 inline float sin(float radians) {
@@ -157,37 +135,6 @@ inline float cosOfHalfTurns(float t) {
     if (!detail::fewTurns(t)) [[unlikely]]
         return cos(kPi * t);
     return detail::sineNear<2>(kPi * t, t, 1);
-}
-
-// cosOfHalfTurns of two values at once, one a lane, each lane by the very operations of the
-// one-value form in the same order: the same two floats, with half the instructions where
-// both take the quick way (where either may not, both go the one-value way).
-inline FloatPair cosOfHalfTurns(float t0, float t1) {
-    using namespace detail;
-    using Float2 = float __attribute__((vector_size(8)));
-    using Bits4 = uint32_t __attribute__((vector_size(16)));
-    // The bits of both together bound each one's.
-    if (!fewTurns(bitsAs<float>(bitsAs<uint32_t>(t0) | bitsAs<uint32_t>(t1)))) [[unlikely]]
-        return {cosOfHalfTurns(t0), cosOfHalfTurns(t1)};
-    constexpr float kRoundToQuarters = kRoundFloat / 2;
-    // In float one by one: in two lanes of four, the lanes left over could hold tiny floats,
-    // which some processors take many times longer over.
-    float whole0 = t0 + kRoundToQuarters, whole1 = t1 + kRoundToQuarters;
-    Double2 x = {kPi * t0, kPi * t1};
-    Double2 k = {whole0 - kRoundToQuarters, whole1 - kRoundToQuarters};
-    uint32_t q0 = bitsAs<uint32_t>(whole0), q1 = bitsAs<uint32_t>(whole1);
-    const ByTwoQuarterTurns& b = kByTwoQuarterTurns[(q0 & 3) * 4 + (q1 & 3)];
-    Double2 r = (x - k * (2 * kHalfPiHigh)) - k * (2 * kHalfPiLow), w = r * r, w2 = w * w;
-    Double2 a = r * b.timesRest + b.plusOne, aw = a * w;
-    Double2 v = (a - aw * (b.terms[0] + b.terms[1] * w)) -
-                (aw * w2) * ((b.terms[2] + b.terms[3] * w) + w2 * b.terms[4]);
-    // The low 29 bits are in the low half of each lane: within 2^14 units of halfway when
-    // bits 15..28 of them plus 2^14 are 0x2000.
-    Bits4 low = bitsAs<Bits4>(v) & 0x1fffffff;
-    Bits4 nearHalfway = ((low + 0x4000) >> 15) == 0x2000;
-    if (nearHalfway[0] | nearHalfway[2]) [[unlikely]]
-        return {cosOfHalfTurns(t0), cosOfHalfTurns(t1)};
-    return bitsAs<FloatPair>(__builtin_convertvector(v, Float2));
 }
 
 inline float sinOfQuarterTurns(float t) {

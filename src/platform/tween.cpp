@@ -7,7 +7,6 @@
 #include "platform/game_object.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
-#include "platform/trig.h"
 
 namespace bw {
 
@@ -259,41 +258,6 @@ TweenService::Turn TweenService::prepare(Step& t, GameObject* o, double dt, size
     return t.dead() ? Turn::Drop : Turn::Keep;  // dead when dropped at its start
 }
 
-bool TweenService::plainProgress(const Step& t, double elapsed, float& progress) {
-    double duration = t.duration;
-    if (t.run == Run::Once && !timeReached(elapsed, duration)) {
-        progress = static_cast<float>(elapsed / duration);
-        return true;
-    }
-    if (t.run == Run::Loop) {
-        progress = fraction(elapsed / duration);
-        return true;
-    }
-    return false;
-}
-
-// One curve eased for two values at once costs little more than for one: each tween's ease is
-// a chain of steps that wait on each other, and two chains side by side fill the time between.
-[[gnu::always_inline]] inline bool TweenService::stepTwo(Step& a, GameObject& oa, Step& b,
-                                                         GameObject* ob, double dt) {
-    if (!ob || b.flags != Started || b.curve != a.curve || a.target != Target::LocalPosition ||
-        b.target != Target::LocalPosition)
-        return false;
-    float pa, pb;
-    // Each as its own step would find it, its frame counted.
-    double ea = (a.frames + 1) * dt - a.delay, eb = (b.frames + 1) * dt - b.delay;
-    if (!plainProgress(a, ea > 0.0 ? ea : 0.0, pa) || !plainProgress(b, eb > 0.0 ? eb : 0.0, pb))
-        return false;
-    a.frames += 1;
-    b.frames += 1;
-    using Float2 = float __attribute__((vector_size(8)));
-    Float2 c = trig::detail::bitsAs<Float2>(trig::cosOfHalfTurns(pa, pb));
-    FloatPair eased = trig::detail::bitsAs<FloatPair>(-(c - 1) / 2);
-    oa.setLocalPosition(a.from + a.delta * eased.first);
-    ob->setLocalPosition(b.from + b.delta * eased.second);
-    return true;
-}
-
 void TweenService::step(double dt) {
     static_assert(sizeof(Step) <= 72, "every step of every tween reads one");
     // Taken again after a callback, which may add objects and tweens.
@@ -304,26 +268,10 @@ void TweenService::step(double dt) {
     // the place they leave reads as ended for the callbacks of this pass. Tweens added by those
     // callbacks also take their first step in it.
     Step* kept = first;
-    auto keep = [&](Step* t) {
-        if (kept != t) {
-            *kept = *t;
-            t->mark(Dead);
-            if (kept->started()) setRunning(*kept, static_cast<size_t>(kept - first));
-        }
-        ++kept;
-    };
     for (Step* t = first; t != end; ++t) {
         GameObject* o = objects.get(t->object.id());
         bool moves = true;
         if (o && t->flags == Started) [[likely]] {  // simply running
-            // The curve with a form for two at once, taken so where the next tween shares it.
-            EaseFunction inOutSine = easeInOutSine;
-            if (t->curve == inOutSine && t + 1 != end &&
-                stepTwo(*t, *o, t[1], objects.get(t[1].object.id()), dt)) {
-                keep(t);
-                keep(++t);
-                continue;
-            }
             t->frames += 1;
         } else {
             Turn turn = prepare(*t, o, dt, static_cast<size_t>(t - first));
@@ -336,11 +284,15 @@ void TweenService::step(double dt) {
         if (moves) {
             double elapsed = t->frames * dt - t->delay;
             elapsed = elapsed > 0.0 ? elapsed : 0.0;
+            double duration = t->duration;
             float progress = 1.0f;
             // The common runs first, by plain tests rather than a table.
-            if (plainProgress(*t, elapsed, progress)) {
+            if (t->run == Run::Once && !timeReached(elapsed, duration)) {
+                progress = static_cast<float>(elapsed / duration);
+            } else if (t->run == Run::Loop) {
+                progress = fraction(elapsed / duration);
             } else if (t->run == Run::PingPong) {
-                progress = there(elapsed / t->duration);
+                progress = there(elapsed / duration);
             } else if (t->run != Run::Held) {  // at its end: Once, or Instant
                 apply(*t, *o, 1.0f);
                 size_t at = static_cast<size_t>(t - first),
@@ -356,7 +308,12 @@ void TweenService::step(double dt) {
             }
             apply(*t, *o, progress);
         }
-        keep(t);
+        if (kept != t) {
+            *kept = *t;
+            t->mark(Dead);
+            if (kept->started()) setRunning(*kept, static_cast<size_t>(kept - first));
+        }
+        ++kept;
     }
     steps_.resize(static_cast<size_t>(kept - first));
 }

@@ -106,13 +106,6 @@ class TweenService {
     void setRunning(const Step& t, size_t at);
     // The end of steps_[i], its final value applied: its callback, once.
     void finish(size_t i);
-    // The progress of a loop, or of a run not yet at its end, after `elapsed` seconds; false
-    // for the other runs.
-    static bool plainProgress(const Step& t, double elapsed, float& progress);
-    // Tween a and the next, b, in one go when both simply move a local position by in-out sine
-    // (a found so by the caller) and need no more than their progress this step: false, and
-    // nothing done, otherwise.
-    static bool stepTwo(Step& a, GameObject& oa, Step& b, GameObject* ob, double dt);
     static void apply(const Step& t, GameObject& o, float progress);
     static void moveInTheWorld(const Step& t, GameObject& o, float eased);
     static void write(const Step& t, GameObject& o, float eased);

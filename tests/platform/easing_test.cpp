@@ -4,11 +4,8 @@
 
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <ostream>
 #include <string>
-#include <utility>
 
 namespace bw {
 namespace {
@@ -89,38 +86,6 @@ INSTANTIATE_TEST_SUITE_P(EveryCurve, EasingCurve, ::testing::ValuesIn(kCurves),
                                  if (ch == '-') ch = '_';
                              return n;
                          });
-
-// Bits alike, so a sign of zero or a NaN counts too.
-bool sameFloat(float a, float b) {
-    uint32_t x, y;
-    std::memcpy(&x, &a, sizeof x);
-    std::memcpy(&y, &b, sizeof y);
-    return x == y;
-}
-
-TEST(Easing, InOutSineOfTwoAtOnceGivesTheFloatsOfTwoCalls) {
-    const float needsTheExactWay = 0x1.99bbd8p-4f;  // its cosine lies near halfway between floats
-    const std::pair<float, float> pairs[] = {
-        {0.3f, 0.7f},
-        {0.7f, 0.3f},
-        {needsTheExactWay, 0.3f},
-        {0.3f, needsTheExactWay},
-        {0.25f, 0.75f},
-        {0.5f, 0.5f},
-        {0.0f, 1.0f},
-        {1.0f, 0.0f},
-        {-0.0f, 0.125f},
-        {5000.0f, 0.3f},
-        {0.3f, -3.75f},
-        {1e-30f, 0.999999f},
-    };
-    for (auto [a, b] : pairs) {
-        FloatPair both = easeInOutSine(a, b);
-        EXPECT_TRUE(sameFloat(both.first, ease(Ease::InOutSine, a))) << a << " beside " << b;
-        EXPECT_TRUE(sameFloat(both.second, ease(Ease::InOutSine, b))) << b << " beside " << a;
-    }
-    EXPECT_EQ(easeFunction(Ease::InOutSine), static_cast<EaseFunction>(easeInOutSine));
-}
 
 TEST(Easing, EveryCurveHasItsStandardNameBothWays) {
     const std::pair<const char*, Ease> names[] = {

@@ -748,8 +748,8 @@ TEST_F(TweenTest, TweensOfAnInactiveObjectGoOn) {
 
 // The same tweens twice over: once side by side as requested, once each behind a linear move of
 // an object of its own, so that no two tweens of one curve stand together. Each eases by its
-// own values alone, so both rows must stand bit for bit alike every frame, whichever of them
-// the pass takes two at once.
+// own values alone, so both rows must stand bit for bit alike every frame, however the pass
+// takes neighbours together or moves them down as others end.
 TEST_F(TweenTest, TweensSideBySideMoveAsTheyDoApart) {
     GameObject& parent = w.object("Parent", {1, 2, 0});
     parent.setLocalEuler({0, 0, 30});
