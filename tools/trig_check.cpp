@@ -3,10 +3,11 @@
 // against the formula it stands for, over every one of the 2^32 float bit patterns, on as many
 // threads as asked.
 //
-//   trig_check [--threads N] [--part I/N]
+//   trig_check [--threads N] [--part I/N] [--only TEXT]
 //
 // --part I/N checks only the I-th of N equal slices (tools/trig-check-web.sh runs the web build's
-// copy so, in several node processes). Exit status 0 when every result is the same float.
+// copy so, in several node processes); --only TEXT runs only the checks whose names hold TEXT.
+// Exit status 0 when every result is the same float.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -84,12 +85,13 @@ bool same(float a, float b) {
 }
 
 // Adds the floats that differ in [from, to) to bad, by function.
-void checkRange(uint64_t from, uint64_t to, std::vector<Mismatch>& found,
-                std::atomic<uint64_t> (&bad)[kCheckCount]) {
+void checkRange(uint64_t from, uint64_t to, const bool (&run)[kCheckCount],
+                std::vector<Mismatch>& found, std::atomic<uint64_t> (&bad)[kCheckCount]) {
     uint64_t here[kCheckCount] = {};
     for (uint64_t i = from; i < to; ++i) {
         float x = bitsAs<float>(static_cast<uint32_t>(i));
         for (size_t f = 0; f < kCheckCount; ++f) {
+            if (!run[f]) continue;
             float got = kChecks[f].got(x), want = kChecks[f].want(x);
             if (same(got, want)) continue;
             ++here[f];
@@ -105,13 +107,16 @@ void checkRange(uint64_t from, uint64_t to, std::vector<Mismatch>& found,
 
 int main(int argc, char** argv) {
     unsigned threads = 5, part = 0, parts = 1;
+    const char* only = "";
     for (int a = 1; a < argc; ++a) {
-        if (!std::strcmp(argv[a], "--threads") && a + 1 < argc) {
+        if (!std::strcmp(argv[a], "--only") && a + 1 < argc) {
+            only = argv[++a];
+        } else if (!std::strcmp(argv[a], "--threads") && a + 1 < argc) {
             threads = static_cast<unsigned>(std::atoi(argv[++a]));
         } else if (!std::strcmp(argv[a], "--part") && a + 1 < argc &&
                    std::sscanf(argv[++a], "%u/%u", &part, &parts) == 2 && part < parts) {
         } else {
-            std::fprintf(stderr, "usage: %s [--threads N] [--part I/N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--threads N] [--part I/N] [--only TEXT]\n", argv[0]);
             return 2;
         }
     }
@@ -119,15 +124,22 @@ int main(int argc, char** argv) {
     constexpr uint64_t kAll = uint64_t{1} << 32;
     uint64_t from = kAll / parts * part, to = part + 1 == parts ? kAll : kAll / parts * (part + 1);
 
+    bool run[kCheckCount] = {};
+    bool any = false;
+    for (size_t f = 0; f < kCheckCount; ++f) any |= run[f] = std::strstr(kChecks[f].function, only);
+    if (!any) {
+        std::fprintf(stderr, "no check is named with \"%s\"\n", only);
+        return 2;
+    }
     std::vector<std::vector<Mismatch>> found(threads);
     std::atomic<uint64_t> bad[kCheckCount] = {};
     std::vector<std::thread> workers;
     uint64_t slice = (to - from + threads - 1) / threads;
-    if (threads == 1) checkRange(from, to, found[0], bad);  // a build without threads
+    if (threads == 1) checkRange(from, to, run, found[0], bad);  // a build without threads
     for (unsigned t = 0; threads > 1 && t < threads; ++t) {
         uint64_t a = from + slice * t, b = std::min(to, a + slice);
         workers.emplace_back([&, t, a, b] {
-            if (a < b) checkRange(a, b, found[t], bad);
+            if (a < b) checkRange(a, b, run, found[t], bad);
         });
     }
     for (auto& w : workers) w.join();
@@ -141,6 +153,7 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(from), static_cast<unsigned long long>(to - 1));
     uint64_t all = 0;
     for (size_t f = 0; f < kCheckCount; ++f) {
+        if (!run[f]) continue;
         std::printf("  %-20s %llu differ\n", kChecks[f].function,
                     static_cast<unsigned long long>(bad[f].load()));
         all += bad[f];

@@ -746,5 +746,79 @@ TEST_F(TweenTest, TweensOfAnInactiveObjectGoOn) {
     EXPECT_EQ(probe->pings, 1);
 }
 
+// The same tweens twice over: once side by side as requested, once each behind a linear move of
+// an object of its own, so that no two tweens of one curve stand together. Each eases by its
+// own values alone, so both rows must stand bit for bit alike every frame, however the pass
+// takes neighbours together or moves them down as others end.
+TEST_F(TweenTest, TweensSideBySideMoveAsTheyDoApart) {
+    GameObject& parent = w.object("Parent", {1, 2, 0});
+    parent.setLocalEuler({0, 0, 30});
+    const TweenSpec specs[] = {
+        {.x = 2,
+         .y = -1,
+         .time = 0.7f,
+         .ease = Ease::InOutSine,
+         .loop = LoopMode::Loop,
+         .space = Space::Local},
+        {.x = -3, .time = 0.25f, .ease = Ease::InOutSine, .space = Space::Local},  // ends soon
+        {.x = 4, .time = 0.6f, .ease = Ease::InOutSine, .space = Space::World},
+        {.y = 5,
+         .z = 1,
+         .time = 1.3f,
+         .ease = Ease::InOutSine,
+         .loop = LoopMode::Loop,
+         .space = Space::Local},
+        {.x = 1, .time = 0.5f, .ease = Ease::Linear, .space = Space::Local},
+        {.x = 6, .time = 0.9f, .ease = Ease::InOutSine, .space = Space::Local},  // paused
+        {.x = -2, .y = 2, .time = 1.1f, .ease = Ease::InOutSine, .space = Space::Local},
+        {.x = 3, .time = 0.8f, .ease = Ease::InOutSine, .space = Space::Local},  // scale
+        {.y = -4, .time = 0.5f, .delay = 0.2f, .ease = Ease::InOutSine, .space = Space::Local},
+        {.x = 7,
+         .time = 0.4f,
+         .ease = Ease::InOutSine,
+         .loop = LoopMode::PingPong,
+         .space = Space::Local},
+        {.x = 0.5f,
+         .time = 0.3f,
+         .ease = Ease::InOutSine,
+         .loop = LoopMode::Loop,
+         .space = Space::Local},
+        {.x = -5, .time = 2, .ease = Ease::InOutSine, .space = Space::Local},
+    };
+    constexpr size_t kCount = sizeof specs / sizeof specs[0];
+    GameObject* together[kCount];
+    GameObject* apart[kCount];
+    for (int row = 0; row < 2; ++row) {
+        for (size_t i = 0; i < kCount; ++i) {
+            Vec3 at{static_cast<float>(i) * 0.3f, 0.5f, 0.1f};
+            GameObject& g = w.object("T", at, i % 2 == 0 ? &parent : nullptr);
+            (row == 0 ? together : apart)[i] = &g;
+            if (row == 1) tweens().move(w.object("Spacer"), longMove());
+            if (i == 7)
+                tweens().scale(g, specs[i]);
+            else
+                tweens().move(g, specs[i]);
+        }
+    }
+    for (int frame = 0; frame < 100; ++frame) {
+        if (frame == 20) {
+            tweens().pause(*together[5]);
+            tweens().pause(*apart[5]);
+        }
+        if (frame == 45) {
+            tweens().resume(*together[5]);
+            tweens().resume(*apart[5]);
+        }
+        w.step(1);
+        for (size_t i = 0; i < kCount; ++i) {
+            Vec3 p = together[i]->localPosition(), q = apart[i]->localPosition();
+            Vec3 s = together[i]->localScale(), t = apart[i]->localScale();
+            ASSERT_TRUE(p.x == q.x && p.y == q.y && p.z == q.z && s.x == t.x && s.y == t.y &&
+                        s.z == t.z)
+                << "tween " << i << " in frame " << frame;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace bw
