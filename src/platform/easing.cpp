@@ -138,47 +138,54 @@ float inOutOf(float t) {
     return inOut(In, t);
 }
 
+// A curve over many values: its calls do not wait on each other.
+template <float (*At)(float)>
+void many(const float* t, float* out, size_t n) {
+    for (size_t i = 0; i < n; ++i) out[i] = At(t[i]);
+}
+
 struct Entry {
     Ease curve;
     std::string_view name;
     float (*at)(float);
+    EaseMany atMany;
 };
 
 // In the order of the curves, so a curve's entry is found by its number.
 constexpr std::array<Entry, 33> kCurves{{
-    {Ease::Linear, "linear", linear},
-    {Ease::InSine, "ease-in-sine", inSine},
-    {Ease::OutSine, "ease-out-sine", outSine},
-    {Ease::InOutSine, "ease-in-out-sine", inOutSine},
-    {Ease::InQuad, "ease-in-quad", inQuad},
-    {Ease::OutQuad, "ease-out-quad", out<inQuad>},
-    {Ease::InOutQuad, "ease-in-out-quad", inOutOf<inQuad>},
-    {Ease::InCubic, "ease-in-cubic", inCubic},
-    {Ease::OutCubic, "ease-out-cubic", out<inCubic>},
-    {Ease::InOutCubic, "ease-in-out-cubic", inOutOf<inCubic>},
-    {Ease::InQuart, "ease-in-quart", inQuart},
-    {Ease::OutQuart, "ease-out-quart", out<inQuart>},
-    {Ease::InOutQuart, "ease-in-out-quart", inOutOf<inQuart>},
-    {Ease::InQuint, "ease-in-quint", inQuint},
-    {Ease::OutQuint, "ease-out-quint", out<inQuint>},
-    {Ease::InOutQuint, "ease-in-out-quint", inOutOf<inQuint>},
-    {Ease::InExpo, "ease-in-expo", inExpo},
-    {Ease::OutExpo, "ease-out-expo", outExpo},
-    {Ease::InOutExpo, "ease-in-out-expo", inOutExpo},
-    {Ease::InCirc, "ease-in-circ", inCirc},
-    {Ease::OutCirc, "ease-out-circ", out<inCirc>},
-    {Ease::InOutCirc, "ease-in-out-circ", inOutOf<inCirc>},
-    {Ease::InBack, "ease-in-back", inBack},
-    {Ease::OutBack, "ease-out-back", out<inBack>},
-    {Ease::InOutBack, "ease-in-out-back", inOutBack},
-    {Ease::InElastic, "ease-in-elastic", inElastic},
-    {Ease::OutElastic, "ease-out-elastic", out<inElastic>},
-    {Ease::InOutElastic, "ease-in-out-elastic", inOutElastic},
-    {Ease::InBounce, "ease-in-bounce", inBounce},
-    {Ease::OutBounce, "ease-out-bounce", outBounce},
-    {Ease::InOutBounce, "ease-in-out-bounce", inOutOf<inBounce>},
-    {Ease::Spring, "spring", spring},
-    {Ease::Punch, "punch", punch},
+    {Ease::Linear, "linear", linear, many<linear>},
+    {Ease::InSine, "ease-in-sine", inSine, many<inSine>},
+    {Ease::OutSine, "ease-out-sine", outSine, many<outSine>},
+    {Ease::InOutSine, "ease-in-out-sine", inOutSine, many<inOutSine>},
+    {Ease::InQuad, "ease-in-quad", inQuad, many<inQuad>},
+    {Ease::OutQuad, "ease-out-quad", out<inQuad>, many<out<inQuad>>},
+    {Ease::InOutQuad, "ease-in-out-quad", inOutOf<inQuad>, many<inOutOf<inQuad>>},
+    {Ease::InCubic, "ease-in-cubic", inCubic, many<inCubic>},
+    {Ease::OutCubic, "ease-out-cubic", out<inCubic>, many<out<inCubic>>},
+    {Ease::InOutCubic, "ease-in-out-cubic", inOutOf<inCubic>, many<inOutOf<inCubic>>},
+    {Ease::InQuart, "ease-in-quart", inQuart, many<inQuart>},
+    {Ease::OutQuart, "ease-out-quart", out<inQuart>, many<out<inQuart>>},
+    {Ease::InOutQuart, "ease-in-out-quart", inOutOf<inQuart>, many<inOutOf<inQuart>>},
+    {Ease::InQuint, "ease-in-quint", inQuint, many<inQuint>},
+    {Ease::OutQuint, "ease-out-quint", out<inQuint>, many<out<inQuint>>},
+    {Ease::InOutQuint, "ease-in-out-quint", inOutOf<inQuint>, many<inOutOf<inQuint>>},
+    {Ease::InExpo, "ease-in-expo", inExpo, many<inExpo>},
+    {Ease::OutExpo, "ease-out-expo", outExpo, many<outExpo>},
+    {Ease::InOutExpo, "ease-in-out-expo", inOutExpo, many<inOutExpo>},
+    {Ease::InCirc, "ease-in-circ", inCirc, many<inCirc>},
+    {Ease::OutCirc, "ease-out-circ", out<inCirc>, many<out<inCirc>>},
+    {Ease::InOutCirc, "ease-in-out-circ", inOutOf<inCirc>, many<inOutOf<inCirc>>},
+    {Ease::InBack, "ease-in-back", inBack, many<inBack>},
+    {Ease::OutBack, "ease-out-back", out<inBack>, many<out<inBack>>},
+    {Ease::InOutBack, "ease-in-out-back", inOutBack, many<inOutBack>},
+    {Ease::InElastic, "ease-in-elastic", inElastic, many<inElastic>},
+    {Ease::OutElastic, "ease-out-elastic", out<inElastic>, many<out<inElastic>>},
+    {Ease::InOutElastic, "ease-in-out-elastic", inOutElastic, many<inOutElastic>},
+    {Ease::InBounce, "ease-in-bounce", inBounce, many<inBounce>},
+    {Ease::OutBounce, "ease-out-bounce", outBounce, many<outBounce>},
+    {Ease::InOutBounce, "ease-in-out-bounce", inOutOf<inBounce>, many<inOutOf<inBounce>>},
+    {Ease::Spring, "spring", spring, many<spring>},
+    {Ease::Punch, "punch", punch, many<punch>},
 }};
 
 constexpr bool inCurveOrder() {
@@ -193,6 +200,11 @@ static_assert(inCurveOrder());
 EaseFunction easeFunction(Ease curve) {
     auto i = static_cast<size_t>(curve);
     return i < kCurves.size() ? kCurves[i].at : linear;
+}
+
+EaseMany easeManyFunction(Ease curve) {
+    auto i = static_cast<size_t>(curve);
+    return i < kCurves.size() ? kCurves[i].atMany : many<linear>;
 }
 
 float ease(Ease curve, float t) {

@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace bw {
 namespace {
@@ -86,6 +88,32 @@ INSTANTIATE_TEST_SUITE_P(EveryCurve, EasingCurve, ::testing::ValuesIn(kCurves),
                                  if (ch == '-') ch = '_';
                              return n;
                          });
+
+// Many values at once are the very floats of one at a time, whatever their number and place: the
+// inputs cover the curve and beyond it, the edges, and what is not a progress at all.
+TEST_P(EasingCurve, EasesManyAsItEasesOne) {
+    const Curve& c = GetParam();
+    std::vector<float> t = {0.0f,   -0.0f,    1.0f,      0.5f, 0.25f,       0.75f,
+                            1e-30f, 1e-45f,   -0.5f,     1.5f, 2.0f,        1e20f,
+                            -1e20f, INFINITY, -INFINITY, NAN,  0.49999997f, 0.50000006f};
+    for (int i = 0; i <= 997; ++i) t.push_back(static_cast<float>(i) / 997.0f);
+    EaseFunction one = easeFunction(c.ease);
+    EaseMany many = easeManyFunction(c.ease);
+    for (size_t from : {size_t{0}, size_t{1}, size_t{3}}) {
+        for (size_t n : {size_t{0}, size_t{1}, size_t{5}, t.size() - from}) {
+            std::vector<float> out(n + 1, 7.0f);
+            many(t.data() + from, out.data(), n);
+            for (size_t i = 0; i < n; ++i) {
+                float want = one(t[from + i]);
+                EXPECT_TRUE(std::memcmp(&out[i], &want, sizeof want) == 0 ||
+                            (std::isnan(out[i]) && std::isnan(want)))
+                    << easeName(c.ease) << " at " << t[from + i] << ": " << out[i] << " not "
+                    << want;
+            }
+            EXPECT_EQ(out[n], 7.0f) << "wrote past the end";
+        }
+    }
+}
 
 TEST(Easing, EveryCurveHasItsStandardNameBothWays) {
     const std::pair<const char*, Ease> names[] = {
