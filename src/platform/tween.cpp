@@ -76,10 +76,8 @@ void TweenService::write(const Step& t, GameObject& o, float eased) {
     }
 }
 
-// The value at this progress, written; positions, the most common, without a further call.
-[[gnu::always_inline]] inline void TweenService::apply(const Step& t, GameObject& o,
-                                                       float progress) {
-    float eased = t.curve(progress);
+// The eased value, written; positions, the most common, without a further call.
+[[gnu::always_inline]] inline void TweenService::apply(const Step& t, GameObject& o, float eased) {
     if (t.target == Target::LocalPosition) {
         o.setLocalPosition(t.from + t.delta * eased);
     } else if (t.target == Target::Position) {
@@ -147,7 +145,7 @@ void TweenService::add(GameObject& o, TweenKind kind, TweenSpec spec) {
             t.target = world ? Target::Euler : Target::LocalEuler;
             break;
     }
-    t.curve = easeFunction(spec.ease);
+    t.curve = easeManyFunction(spec.ease);
     if (spec.delay <= 0.0f) {
         spec.delay = 0.0f;
         if (!begin(t, spec, o)) return;
@@ -258,6 +256,56 @@ TweenService::Turn TweenService::prepare(Step& t, GameObject* o, double dt, size
     return t.dead() ? Turn::Drop : Turn::Keep;  // dead when dropped at its start
 }
 
+namespace {
+
+// Where a started tween is at this frame count: false at its end (a run of Once that has
+// reached it, or Instant), when it ends in this step.
+template <typename Step, typename Run>
+[[gnu::always_inline]] inline bool progressAt(const Step& t, double frames, double dt,
+                                              float& progress) {
+    double elapsed = frames * dt - t.delay;
+    elapsed = elapsed > 0.0 ? elapsed : 0.0;
+    double duration = t.duration;
+    // The common runs first, by plain tests rather than a table.
+    if (t.run == Run::Once && !timeReached(elapsed, duration))
+        progress = static_cast<float>(elapsed / duration);
+    else if (t.run == Run::Loop)
+        progress = fraction(elapsed / duration);
+    else if (t.run == Run::PingPong)
+        progress = there(elapsed / duration);
+    else if (t.run == Run::Held)
+        progress = 1.0f;
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
+size_t TweenService::easeRun(Step* t, const Step* end, SlotTable<GameObject>::View objects,
+                             double dt, Batch& batch) {
+    // Nothing in a run calls back, and each value depends on its own record alone, so the run
+    // is eased before any of it is written: the curve's chains of many tweens overlap. Its
+    // objects are found here too, so that they are on their way in while the curve runs.
+    float progress[kBatch];
+    const EaseMany curve = t->curve;
+    const size_t most = std::min(kBatch, static_cast<size_t>(end - t));
+    size_t n = 0;
+    for (; n < most; ++n) {
+        Step& s = t[n];
+        if (s.flags != Started || s.curve != curve) break;
+        GameObject* o = objects.get(s.object.id());
+        if (!o) break;
+        double frames = s.frames + 1;
+        if (!progressAt<Step, Run>(s, frames, dt, progress[n])) break;
+        __builtin_prefetch(o, 1);
+        s.frames = frames;
+        batch.objects[n] = o;
+    }
+    if (n) curve(progress, batch.eased, n);
+    return n;
+}
+
 void TweenService::step(double dt) {
     static_assert(sizeof(Step) <= 72, "every step of every tween reads one");
     // Taken again after a callback, which may add objects and tweens.
@@ -268,33 +316,41 @@ void TweenService::step(double dt) {
     // the place they leave reads as ended for the callbacks of this pass. Tweens added by those
     // callbacks also take their first step in it.
     Step* kept = first;
-    for (Step* t = first; t != end; ++t) {
-        GameObject* o = objects.get(t->object.id());
-        bool moves = true;
-        if (o && t->flags == Started) [[likely]] {  // simply running
-            t->frames += 1;
-        } else {
-            Turn turn = prepare(*t, o, dt, static_cast<size_t>(t - first));
-            if (turn == Turn::Drop) {
-                dropSpec(t->spec);
-                continue;
-            }
-            moves = turn == Turn::Move;
+    auto keep = [&](Step* t) {
+        if (kept != t) {
+            *kept = *t;
+            t->mark(Dead);
+            if (kept->started()) setRunning(*kept, static_cast<size_t>(kept - first));
         }
-        if (moves) {
-            double elapsed = t->frames * dt - t->delay;
-            elapsed = elapsed > 0.0 ? elapsed : 0.0;
-            double duration = t->duration;
-            float progress = 1.0f;
-            // The common runs first, by plain tests rather than a table.
-            if (t->run == Run::Once && !timeReached(elapsed, duration)) {
-                progress = static_cast<float>(elapsed / duration);
-            } else if (t->run == Run::Loop) {
-                progress = fraction(elapsed / duration);
-            } else if (t->run == Run::PingPong) {
-                progress = there(elapsed / duration);
-            } else if (t->run != Run::Held) {  // at its end: Once, or Instant
-                apply(*t, *o, 1.0f);
+        ++kept;
+    };
+    Batch batch;
+    for (Step* t = first; t != end;) {
+        if (size_t n = easeRun(t, end, objects, dt, batch)) [[likely]] {
+            // Written in order: a world move reads its parent, which a tween before it may move.
+            for (size_t i = 0; i < n; ++i, ++t) {
+                apply(*t, *batch.objects[i], batch.eased[i]);
+                keep(t);
+            }
+            continue;
+        }
+        GameObject* o = objects.get(t->object.id());
+        Turn turn = Turn::Move;
+        if (!o || t->flags != Started)
+            turn = prepare(*t, o, dt, static_cast<size_t>(t - first));
+        else
+            t->frames += 1;  // simply running, at its end
+        if (turn == Turn::Drop) {
+            dropSpec(t->spec);
+            ++t;
+            continue;
+        }
+        if (turn == Turn::Move) {
+            float progress = 1.0f, value;
+            bool ends = !progressAt<Step, Run>(*t, t->frames, dt, progress);
+            t->curve(&progress, &value, 1);
+            apply(*t, *o, value);
+            if (ends) {
                 size_t at = static_cast<size_t>(t - first),
                        keptAt = static_cast<size_t>(kept - first);
                 finish(at);
@@ -304,16 +360,12 @@ void TweenService::step(double dt) {
                 t = first + at;
                 kept = first + keptAt;
                 dropSpec(t->spec);
+                ++t;
                 continue;
             }
-            apply(*t, *o, progress);
         }
-        if (kept != t) {
-            *kept = *t;
-            t->mark(Dead);
-            if (kept->started()) setRunning(*kept, static_cast<size_t>(kept - first));
-        }
-        ++kept;
+        keep(t);
+        ++t;
     }
     steps_.resize(static_cast<size_t>(kept - first));
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/easing.h"
+#include "platform/handle.h"
 #include "platform/math.h"
 #include "platform/operation.h"
 
@@ -79,8 +80,8 @@ class TweenService {
         double frames = 0;    // frames counted while not paused: whole numbers, exact up to 2^53
         double duration = 0;  // seconds: a float time, or a float distance over a float speed
         double delay = 0;     // seconds, a float's value
-        EaseFunction curve = nullptr;
-        uint32_t spec = 0;  // its request in specs_
+        EaseMany curve = nullptr;  // eases a run of tweens on one curve at once
+        uint32_t spec = 0;         // its request in specs_
         Target target = Target::LocalPosition;
         Run run = Run::Once;
         uint8_t flags =
@@ -106,7 +107,16 @@ class TweenService {
     void setRunning(const Step& t, size_t at);
     // The end of steps_[i], its final value applied: its callback, once.
     void finish(size_t i);
-    static void apply(const Step& t, GameObject& o, float progress);
+    // What a run of simply running tweens on one curve from t writes: each one's frame counted,
+    // its object and its eased value. How many there are, 0 when t itself is not one.
+    static constexpr size_t kBatch = 16;
+    struct Batch {
+        GameObject* objects[kBatch];
+        float eased[kBatch];
+    };
+    static size_t easeRun(Step* t, const Step* end, SlotTable<GameObject>::View objects, double dt,
+                          Batch& batch);
+    static void apply(const Step& t, GameObject& o, float eased);
     static void moveInTheWorld(const Step& t, GameObject& o, float eased);
     static void write(const Step& t, GameObject& o, float eased);
     static Vec3 read(const Step& t, const GameObject& o);
