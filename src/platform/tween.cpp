@@ -148,6 +148,8 @@ void TweenService::add(GameObject& o, TweenKind kind, TweenSpec spec) {
             break;
     }
     t.curve = easeFunction(spec.ease);
+    // One added by a callback of a step takes its first frame in that step.
+    t.base = stepping_ ? passes_ - 1 : passes_;
     if (spec.delay <= 0.0f) {
         spec.delay = 0.0f;
         if (!begin(t, spec, o)) return;
@@ -252,9 +254,11 @@ float there(double rounds) {
 TweenService::Turn TweenService::prepare(Step& t, GameObject* o, double dt, size_t at) {
     if (!o || t.dead())
         return Turn::Drop;  // stopped or replaced, or its object is gone (no callback then)
-    if (t.paused()) return Turn::Keep;
-    t.frames += 1;
-    if (startsNow(t, *o, t.frames * dt, at)) return Turn::Move;
+    if (t.paused()) {
+        t.base += 1;  // a frame not counted
+        return Turn::Keep;
+    }
+    if (startsNow(t, *o, frames(t) * dt, at)) return Turn::Move;
     return t.dead() ? Turn::Drop : Turn::Keep;  // dead when dropped at its start
 }
 
@@ -262,6 +266,8 @@ void TweenService::step(double dt) {
     static_assert(sizeof(Step) <= 72, "every step of every tween reads one");
     // Taken again after a callback, which may add objects and tweens.
     SlotTable<GameObject>::View objects = objectTable().view();
+    passes_ += 1;
+    stepping_ = true;
     Step* first = steps_.data();
     Step* end = first + steps_.size();
     // Ended tweens are left out as the pass goes: the rest move down, keeping their order, and
@@ -271,9 +277,7 @@ void TweenService::step(double dt) {
     for (Step* t = first; t != end; ++t) {
         GameObject* o = objects.get(t->object.id());
         bool moves = true;
-        if (o && t->flags == Started) [[likely]] {  // simply running
-            t->frames += 1;
-        } else {
+        if (!o || t->flags != Started) [[unlikely]] {  // not simply running
             Turn turn = prepare(*t, o, dt, static_cast<size_t>(t - first));
             if (turn == Turn::Drop) {
                 dropSpec(t->spec);
@@ -282,7 +286,7 @@ void TweenService::step(double dt) {
             moves = turn == Turn::Move;
         }
         if (moves) {
-            double elapsed = t->frames * dt - t->delay;
+            double elapsed = frames(*t) * dt - t->delay;
             elapsed = elapsed > 0.0 ? elapsed : 0.0;
             double duration = t->duration;
             float progress = 1.0f;
@@ -316,6 +320,7 @@ void TweenService::step(double dt) {
         ++kept;
     }
     steps_.resize(static_cast<size_t>(kept - first));
+    stepping_ = false;
 }
 
 void TweenService::finish(size_t i) {

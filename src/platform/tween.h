@@ -75,8 +75,10 @@ class TweenService {
     struct Step {
         ObjectRef object;
         Vec3 from{};
-        Vec3 delta{};         // to the target
-        double frames = 0;    // frames counted while not paused: whole numbers, exact up to 2^53
+        Vec3 delta{};  // to the target
+        // The frames it has counted while not paused are passes_ - base: whole numbers, exact up
+        // to 2^53. A running tween's record is then only read by a step, never written.
+        double base = 0;
         double duration = 0;  // seconds: a float time, or a float distance over a float speed
         double delay = 0;     // seconds, a float's value
         EaseFunction curve = nullptr;
@@ -113,7 +115,11 @@ class TweenService {
     uint32_t keepSpec(TweenSpec spec);
     void dropSpec(uint32_t spec);
 
+    double frames(const Step& t) const { return passes_ - t.base; }
+
     Scene& scene_;
+    double passes_ = 0;  // steps begun
+    bool stepping_ = false;
     std::vector<Step> steps_;  // in the order they were requested
     std::vector<TweenSpec> specs_;
     std::vector<uint32_t> freeSpecs_;
