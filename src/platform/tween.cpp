@@ -146,6 +146,8 @@ void TweenService::add(GameObject& o, TweenKind kind, TweenSpec spec) {
             break;
     }
     t.curve = easeManyFunction(spec.ease);
+    // One added by a callback of a step takes its first frame in that step.
+    t.base = stepping_ ? passes_ - 1 : passes_;
     if (spec.delay <= 0.0f) {
         spec.delay = 0.0f;
         if (!begin(t, spec, o)) return;
@@ -250,9 +252,11 @@ float there(double rounds) {
 TweenService::Turn TweenService::prepare(Step& t, GameObject* o, double dt, size_t at) {
     if (!o || t.dead())
         return Turn::Drop;  // stopped or replaced, or its object is gone (no callback then)
-    if (t.paused()) return Turn::Keep;
-    t.frames += 1;
-    if (startsNow(t, *o, t.frames * dt, at)) return Turn::Move;
+    if (t.paused()) {
+        t.base += 1;  // a frame not counted
+        return Turn::Keep;
+    }
+    if (startsNow(t, *o, frames(t) * dt, at)) return Turn::Move;
     return t.dead() ? Turn::Drop : Turn::Keep;  // dead when dropped at its start
 }
 
@@ -283,7 +287,7 @@ template <typename Step, typename Run>
 }  // namespace
 
 size_t TweenService::easeRun(Step* t, const Step* end, SlotTable<GameObject>::View objects,
-                             double dt, Batch& batch) {
+                             double passes, double dt, Batch& batch) {
     // Nothing in a run calls back, and each value depends on its own record alone, so the run
     // is eased before any of it is written: the curve's chains of many tweens overlap. Its
     // objects are found here too, so that they are on their way in while the curve runs.
@@ -296,10 +300,8 @@ size_t TweenService::easeRun(Step* t, const Step* end, SlotTable<GameObject>::Vi
         if (s.flags != Started || s.curve != curve) break;
         GameObject* o = objects.get(s.object.id());
         if (!o) break;
-        double frames = s.frames + 1;
-        if (!progressAt<Step, Run>(s, frames, dt, progress[n])) break;
+        if (!progressAt<Step, Run>(s, passes - s.base, dt, progress[n])) break;
         __builtin_prefetch(o, 1);
-        s.frames = frames;
         batch.objects[n] = o;
     }
     if (n) curve(progress, batch.eased, n);
@@ -310,6 +312,8 @@ void TweenService::step(double dt) {
     static_assert(sizeof(Step) <= 72, "every step of every tween reads one");
     // Taken again after a callback, which may add objects and tweens.
     SlotTable<GameObject>::View objects = objectTable().view();
+    passes_ += 1;
+    stepping_ = true;
     Step* first = steps_.data();
     Step* end = first + steps_.size();
     // Ended tweens are left out as the pass goes: the rest move down, keeping their order, and
@@ -326,7 +330,7 @@ void TweenService::step(double dt) {
     };
     Batch batch;
     for (Step* t = first; t != end;) {
-        if (size_t n = easeRun(t, end, objects, dt, batch)) [[likely]] {
+        if (size_t n = easeRun(t, end, objects, passes_, dt, batch)) [[likely]] {
             // Written in order: a world move reads its parent, which a tween before it may move.
             for (size_t i = 0; i < n; ++i, ++t) {
                 apply(*t, *batch.objects[i], batch.eased[i]);
@@ -336,10 +340,7 @@ void TweenService::step(double dt) {
         }
         GameObject* o = objects.get(t->object.id());
         Turn turn = Turn::Move;
-        if (!o || t->flags != Started)
-            turn = prepare(*t, o, dt, static_cast<size_t>(t - first));
-        else
-            t->frames += 1;  // simply running, at its end
+        if (!o || t->flags != Started) turn = prepare(*t, o, dt, static_cast<size_t>(t - first));
         if (turn == Turn::Drop) {
             dropSpec(t->spec);
             ++t;
@@ -347,7 +348,7 @@ void TweenService::step(double dt) {
         }
         if (turn == Turn::Move) {
             float progress = 1.0f, value;
-            bool ends = !progressAt<Step, Run>(*t, t->frames, dt, progress);
+            bool ends = !progressAt<Step, Run>(*t, frames(*t), dt, progress);
             t->curve(&progress, &value, 1);
             apply(*t, *o, value);
             if (ends) {
@@ -368,6 +369,7 @@ void TweenService::step(double dt) {
         ++t;
     }
     steps_.resize(static_cast<size_t>(kept - first));
+    stepping_ = false;
 }
 
 void TweenService::finish(size_t i) {

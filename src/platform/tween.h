@@ -76,10 +76,12 @@ class TweenService {
     struct Step {
         ObjectRef object;
         Vec3 from{};
-        Vec3 delta{};         // to the target
-        double frames = 0;    // frames counted while not paused: whole numbers, exact up to 2^53
-        double duration = 0;  // seconds: a float time, or a float distance over a float speed
-        double delay = 0;     // seconds, a float's value
+        Vec3 delta{};  // to the target
+        // The frames it has counted while not paused are passes_ - base: whole numbers, exact up
+        // to 2^53. A running tween's record is then only read by a step, never written.
+        double base = 0;
+        double duration = 0;       // seconds: a float time, or a float distance over a float speed
+        double delay = 0;          // seconds, a float's value
         EaseMany curve = nullptr;  // eases a run of tweens on one curve at once
         uint32_t spec = 0;         // its request in specs_
         Target target = Target::LocalPosition;
@@ -107,15 +109,15 @@ class TweenService {
     void setRunning(const Step& t, size_t at);
     // The end of steps_[i], its final value applied: its callback, once.
     void finish(size_t i);
-    // What a run of simply running tweens on one curve from t writes: each one's frame counted,
-    // its object and its eased value. How many there are, 0 when t itself is not one.
+    // What a run of simply running tweens on one curve from t writes: each one's object and its
+    // eased value at `passes`. How many there are, 0 when t itself is not one.
     static constexpr size_t kBatch = 16;
     struct Batch {
         GameObject* objects[kBatch];
         float eased[kBatch];
     };
-    static size_t easeRun(Step* t, const Step* end, SlotTable<GameObject>::View objects, double dt,
-                          Batch& batch);
+    static size_t easeRun(Step* t, const Step* end, SlotTable<GameObject>::View objects,
+                          double passes, double dt, Batch& batch);
     static void apply(const Step& t, GameObject& o, float eased);
     static void moveInTheWorld(const Step& t, GameObject& o, float eased);
     static void write(const Step& t, GameObject& o, float eased);
@@ -123,7 +125,11 @@ class TweenService {
     uint32_t keepSpec(TweenSpec spec);
     void dropSpec(uint32_t spec);
 
+    double frames(const Step& t) const { return passes_ - t.base; }
+
     Scene& scene_;
+    double passes_ = 0;  // steps begun
+    bool stepping_ = false;
     std::vector<Step> steps_;  // in the order they were requested
     std::vector<TweenSpec> specs_;
     std::vector<uint32_t> freeSpecs_;

@@ -630,7 +630,14 @@ TEST_F(TweenTest, ACallbackMayStartTheNextTweenOfTheSameObject) {
                           {.x = x() + 1, .time = 0.5f, .ease = Ease::Linear, .onComplete = "Ping"});
     };
     tweens().move(*o, {.x = 1.0f, .time = 0.5f, .ease = Ease::Linear, .onComplete = "Ping"});
-    w.step(90);
+    // Each leg takes its first step in the pass that ended the one before: the second ends in
+    // frame 30 + 29, where the third has already moved by a frame's part of its way.
+    w.step(58);
+    EXPECT_EQ(legs, 1);
+    w.step(1);
+    EXPECT_EQ(legs, 2);
+    EXPECT_FLOAT_EQ(x(), 2.0f + 1.0f / 30);
+    w.step(31);
     EXPECT_EQ(legs, 3);
     EXPECT_FLOAT_EQ(x(), 3.0f);
 }
