@@ -332,6 +332,13 @@ void TweenService::step(double dt) {
     for (Step* t = first; t != end;) {
         if (size_t n = easeRun(t, end, objects, passes_, dt, batch)) [[likely]] {
             // Written in order: a world move reads its parent, which a tween before it may move.
+            // No tween of a run leaves, so the places kept are the run's own when the first is.
+            if (kept == t) [[likely]] {
+                for (size_t i = 0; i < n; ++i) apply(t[i], *batch.objects[i], batch.eased[i]);
+                t += n;
+                kept += n;
+                continue;
+            }
             for (size_t i = 0; i < n; ++i, ++t) {
                 apply(*t, *batch.objects[i], batch.eased[i]);
                 keep(t);
