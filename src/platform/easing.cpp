@@ -147,27 +147,26 @@ void many(const float* t, float* out, size_t n) {
 }
 
 // The expo curves four values at a time, lane by lane the float of the curve on one: each
-// branch is a select, and a lane on a branch without 2^x takes 2^0 (never the slow way) and
-// drops it.
+// branch is a select. A lane on a branch without 2^x works it out all the same and drops it (far
+// out of 0..1 that takes the slow way: progress is not there).
 F4 pick(I4 where, F4 yes, F4 no) {
     return reinterpret_cast<F4>((where & reinterpret_cast<I4>(yes)) |
                                 (~where & reinterpret_cast<I4>(no)));
 }
 
 F4 inExpoLanes(F4 t) {
-    I4 zero = t <= 0;
-    return pick(zero, F4{}, exp2Lanes(pick(zero, F4{}, 10.0f * t - 10.0f)));
+    return pick(t <= 0, F4{}, exp2Lanes(10.0f * t - 10.0f));
 }
 
 F4 outExpoLanes(F4 t) {
-    I4 one = t >= 1;
-    return pick(one, F4{} + 1.0f, 1.0f - exp2Lanes(pick(one, F4{}, -10.0f * t)));
+    return pick(t >= 1, F4{} + 1.0f, 1.0f - exp2Lanes(-10.0f * t));
 }
 
 F4 inOutExpoLanes(F4 t) {
-    // As inOut(inExpo, t): below one half the in curve at 2t, above it mirrored.
+    // As inOut(inExpo, t): below one half the in curve at 2t, above it mirrored; between 0 and 1
+    // both take the in curve above 0, so its own branch drops out.
     I4 low = t < 0.5f;
-    F4 e = inExpoLanes(pick(low, 2.0f * t, 2.0f - 2.0f * t));
+    F4 e = exp2Lanes(10.0f * pick(low, 2.0f * t, 2.0f - 2.0f * t) - 10.0f);
     F4 y = pick(low, e * 0.5f, 1.0f - e * 0.5f);
     return pick(t <= 0, F4{}, pick(t >= 1, F4{} + 1.0f, y));
 }
