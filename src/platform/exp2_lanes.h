@@ -12,6 +12,7 @@
 // go two to a register, under emscripten without SIMD one lane at a time, the same floats.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/power_of_two.h"
 
