@@ -16,12 +16,13 @@ trap 'rm -rf "$work"' EXIT
 count() {
     name=$1
     case $name in
-        Steps64k/*) tweens=65536 iterations=20 ;;
+        Steps64k/* | EaseMany/* | EaseOne/*) tweens=65536 iterations=20 ;;
         *) tweens=1000 iterations=200 ;;
     esac
     out="$work/$(echo "$name" | tr / _).out"
     if ! BIKEWORKS_BENCH_ITERATIONS=$iterations valgrind --tool=callgrind --callgrind-out-file="$out" \
         --toggle-collect='*stepOurs*' --toggle-collect='*stepTweeny*' \
+        --toggle-collect='*easeAll*' \
         "$bin" --benchmark_filter="^$name(/|\$)" >"$out.log" 2>&1; then
         printf '%-28s failed:\n' "$name"
         cat "$out.log"

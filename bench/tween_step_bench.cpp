@@ -2,11 +2,14 @@
 // the full work.
 //  - Steps64k/<curve>/<space>: 65,536 position tweens, each on a part in a group of ten under a
 //    turned and scaled board, written in local space or in world space (through the parents).
+//  - EaseMany/<curve>, EaseOne/<curve>: 65,536 progress values eased into an array by the curve's
+//    many-form, and by its one-value form called through its pointer, one call a value.
 //  - Ours, Tweeny, Tweeny3 /<curve>: 1,000 position tweens beside Debian's tweeny on the curves
 //    both have. Ours eases one value and interpolates the three coordinates; "Tweeny" does the
 //    same work (one eased value, the same interpolation, the same write); "Tweeny3" eases the three
 //    coordinates as three values of one tween (three curve calls).
-// Each step goes through one function that is never inlined (stepOurs, stepTweeny, stepTweeny3),
+// Each step goes through one function that is never inlined (stepOurs, stepTweeny, stepTweeny3,
+// easeAllMany, easeAllOne),
 // so callgrind can count the instructions of the steps alone (bench/tween_instructions.sh);
 // BIKEWORKS_BENCH_ITERATIONS=N fixes the iterations of every benchmark for that.
 //
@@ -226,6 +229,60 @@ void BM_Tweeny3(benchmark::State& state, Curve curve) {
     if (tweens.front().progress() <= 0.0f) state.SkipWithError("did not run");
     countPerTween(state, kTweens);
 }
+
+// The expo curves over many values at once against one at a time.
+std::vector<float> progressValues() {
+    std::vector<float> t(kManyTweens);
+    for (size_t i = 0; i < t.size(); ++i) t[i] = static_cast<float>(i) / (kManyTweens - 1);
+    return t;
+}
+
+[[gnu::noinline]] void easeAllMany(EaseMany many, const std::vector<float>& t,
+                                   std::vector<float>& out) {
+    many(t.data(), out.data(), t.size());
+}
+
+[[gnu::noinline]] void easeAllOne(EaseFunction one, const std::vector<float>& t,
+                                  std::vector<float>& out) {
+    for (size_t i = 0; i < t.size(); ++i) out[i] = one(t[i]);
+}
+
+template <Ease Curve>
+void BM_EaseMany(benchmark::State& state) {
+    std::vector<float> t = progressValues(), out(t.size());
+    EaseMany many = easeManyFunction(Curve);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(many);
+        easeAllMany(many, t, out);
+        benchmark::ClobberMemory();
+    }
+    countPerTween(state, kManyTweens);
+}
+
+template <Ease Curve>
+void BM_EaseOne(benchmark::State& state) {
+    std::vector<float> t = progressValues(), out(t.size());
+    EaseFunction one = easeFunction(Curve);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(one);
+        easeAllOne(one, t, out);
+        benchmark::ClobberMemory();
+    }
+    countPerTween(state, kManyTweens);
+}
+
+#define EASE_MANY_AND_ONE(ours)                 \
+    BENCHMARK_TEMPLATE(BM_EaseMany, Ease::ours) \
+        ->Name("EaseMany/" #ours)               \
+        ->Unit(benchmark::kMicrosecond)         \
+        ->Apply(configure);                     \
+    BENCHMARK_TEMPLATE(BM_EaseOne, Ease::ours)  \
+        ->Name("EaseOne/" #ours)                \
+        ->Unit(benchmark::kMicrosecond)         \
+        ->Apply(configure)
+
+EASE_MANY_AND_ONE(OutExpo);
+EASE_MANY_AND_ONE(InOutExpo);
 
 #define CURVE(ours, theirs)                                                         \
     BENCHMARK_TEMPLATE(BM_Steps64k, Ease::ours, Space::Local)                       \

@@ -1,7 +1,10 @@
-// Checks the engine's sine and cosine against the reference they must match bit for bit, and each
+// Checks the engine's sine and cosine against the reference they must match bit for bit, each
 // quicker way to the same floats (the sines of half and quarter turns, the curves that use them)
-// against the formula it stands for, over every one of the 2^32 float bit patterns, on as many
-// threads as asked.
+// against the formula it stands for, and 2 to the power x, inline and four at a time, with the
+// curves that ease many values at once by it, against the C library's exp2 and the curve on one
+// value, over every one of the 2^32 float bit patterns, on as many threads as asked. A check of
+// many at once takes the floats in order, four to an instruction, and again each float beside
+// unrelated ones (0.3, NaN, which takes the slow way, and a neighbour), in every lane.
 //
 //   trig_check [--threads N] [--part I/N] [--only TEXT]
 //
@@ -20,7 +23,9 @@
 #include <vector>
 
 #include "platform/easing.h"
+#include "platform/exp2_lanes.h"
 #include "platform/math.h"
+#include "platform/power_of_two.h"
 #include "platform/trig.h"
 #include "platform/trig_reference.h"
 
@@ -46,11 +51,31 @@ float inOutElastic(float t) {
     return std::exp2(-20 * t + 10) * ref::sin((20 * t - 11.125f) * c5) / 2 + 1;
 }
 
+float libraryExp2(float x) {
+    return std::exp2(x);
+}
+
+// exp2Lanes as a curve over many values (the checks give it whole fours).
+void exp2Many(const float* x, float* out, size_t n) {
+    for (size_t i = 0; i + 4 <= n; i += 4) {
+        bw::F4 v;
+        std::memcpy(&v, x + i, sizeof v);
+        v = bw::exp2Lanes(v);
+        std::memcpy(out + i, &v, sizeof v);
+    }
+}
+
+// got is the function on one float, or many is on many (and got is unused).
 struct Check {
     const char* function;
     float (*got)(float);
     float (*want)(float);
+    bw::EaseMany many = nullptr;
 };
+
+bw::EaseMany manyOf(bw::Ease curve) {
+    return bw::easeManyFunction(curve);
+}
 
 const Check kChecks[] = {
     {"sin", bw::trig::sin, ref::sin},
@@ -71,6 +96,12 @@ const Check kChecks[] = {
      [](float t) { return 1.0f - inElastic(1 - t); }},
     {"ease-in-out-elastic", [](float t) { return bw::ease(bw::Ease::InOutElastic, t); },
      inOutElastic},
+    {"twoTo", bw::power::twoTo, libraryExp2},
+    {"exp2Lanes", nullptr, libraryExp2, exp2Many},
+    {"ease-in-expo many", nullptr, bw::easeFunction(bw::Ease::InExpo), manyOf(bw::Ease::InExpo)},
+    {"ease-out-expo many", nullptr, bw::easeFunction(bw::Ease::OutExpo), manyOf(bw::Ease::OutExpo)},
+    {"ease-in-out-expo many", nullptr, bw::easeFunction(bw::Ease::InOutExpo),
+     manyOf(bw::Ease::InOutExpo)},
 };
 constexpr size_t kCheckCount = sizeof kChecks / sizeof kChecks[0];
 
@@ -84,20 +115,43 @@ bool same(float a, float b) {
     return bitsAs<uint32_t>(a) == bitsAs<uint32_t>(b) || (a != a && b != b);
 }
 
+// Floats go through the checks a block at a time; ranges start and end on whole blocks.
+constexpr uint64_t kBlock = 4096;
+
 // Adds the floats that differ in [from, to) to bad, by function.
 void checkRange(uint64_t from, uint64_t to, const bool (&run)[kCheckCount],
                 std::vector<Mismatch>& found, std::atomic<uint64_t> (&bad)[kCheckCount]) {
     uint64_t here[kCheckCount] = {};
-    for (uint64_t i = from; i < to; ++i) {
-        float x = bitsAs<float>(static_cast<uint32_t>(i));
+    std::vector<float> x(kBlock), got(kBlock);
+    for (uint64_t block = from; block < to; block += kBlock) {
+        size_t n = static_cast<size_t>(std::min(kBlock, to - block));
+        for (size_t i = 0; i < n; ++i) x[i] = bitsAs<float>(static_cast<uint32_t>(block + i));
         for (size_t f = 0; f < kCheckCount; ++f) {
             if (!run[f]) continue;
-            float got = kChecks[f].got(x), want = kChecks[f].want(x);
-            if (same(got, want)) continue;
-            ++here[f];
-            if (found.size() < 8)
-                found.push_back({static_cast<uint32_t>(i), bitsAs<uint32_t>(got),
-                                 bitsAs<uint32_t>(want), kChecks[f].function});
+            const Check& c = kChecks[f];
+            if (c.many) c.many(x.data(), got.data(), n);
+            for (size_t i = 0; i < n; ++i) {
+                float want = c.want(x[i]);
+                bool differs = !same(c.many ? got[i] : c.got(x[i]), want);
+                if (c.many) {
+                    // The float in lane i % 4, the other lanes unrelated.
+                    float lanes[4], out[4];
+                    const float others[3] = {0.3f, NAN, x[i ^ 1]};
+                    for (size_t l = 0, o = 0; l < 4; ++l)
+                        lanes[l] = l == i % 4 ? x[i] : others[o++];
+                    c.many(lanes, out, 4);
+                    if (!same(out[i % 4], want)) {
+                        differs = true;
+                        got[i] = out[i % 4];
+                    }
+                }
+                if (!differs) continue;
+                ++here[f];
+                if (found.size() < 8)
+                    found.push_back({static_cast<uint32_t>(block + i),
+                                     bitsAs<uint32_t>(c.many ? got[i] : c.got(x[i])),
+                                     bitsAs<uint32_t>(want), c.function});
+            }
         }
     }
     for (size_t f = 0; f < kCheckCount; ++f) bad[f] += here[f];
@@ -122,7 +176,8 @@ int main(int argc, char** argv) {
     }
     if (threads == 0) threads = 1;
     constexpr uint64_t kAll = uint64_t{1} << 32;
-    uint64_t from = kAll / parts * part, to = part + 1 == parts ? kAll : kAll / parts * (part + 1);
+    uint64_t share = kAll / parts / kBlock * kBlock;
+    uint64_t from = share * part, to = part + 1 == parts ? kAll : share * (part + 1);
 
     bool run[kCheckCount] = {};
     bool any = false;
@@ -134,7 +189,7 @@ int main(int argc, char** argv) {
     std::vector<std::vector<Mismatch>> found(threads);
     std::atomic<uint64_t> bad[kCheckCount] = {};
     std::vector<std::thread> workers;
-    uint64_t slice = (to - from + threads - 1) / threads;
+    uint64_t slice = ((to - from) / threads + kBlock) / kBlock * kBlock;
     if (threads == 1) checkRange(from, to, run, found[0], bad);  // a build without threads
     for (unsigned t = 0; threads > 1 && t < threads; ++t) {
         uint64_t a = from + slice * t, b = std::min(to, a + slice);

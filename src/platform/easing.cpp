@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
+#include "platform/exp2_lanes.h"
 #include "platform/math.h"
 #include "platform/trig.h"
 
@@ -144,6 +146,43 @@ void many(const float* t, float* out, size_t n) {
     for (size_t i = 0; i < n; ++i) out[i] = At(t[i]);
 }
 
+// The expo curves four values at a time, lane by lane the float of the curve on one: each
+// branch is a select. A lane on a branch without 2^x works it out all the same and drops it (far
+// out of 0..1 that takes the slow way: progress is not there).
+F4 pick(I4 where, F4 yes, F4 no) {
+    return reinterpret_cast<F4>((where & reinterpret_cast<I4>(yes)) |
+                                (~where & reinterpret_cast<I4>(no)));
+}
+
+F4 inExpoLanes(F4 t) {
+    return pick(t <= 0, F4{}, exp2Lanes(10.0f * t - 10.0f));
+}
+
+F4 outExpoLanes(F4 t) {
+    return pick(t >= 1, F4{} + 1.0f, 1.0f - exp2Lanes(-10.0f * t));
+}
+
+F4 inOutExpoLanes(F4 t) {
+    // As inOut(inExpo, t): below one half the in curve at 2t, above it mirrored; between 0 and 1
+    // both take the in curve above 0, so its own branch drops out.
+    I4 low = t < 0.5f;
+    F4 e = exp2Lanes(10.0f * pick(low, 2.0f * t, 2.0f - 2.0f * t) - 10.0f);
+    F4 y = pick(low, e * 0.5f, 1.0f - e * 0.5f);
+    return pick(t <= 0, F4{}, pick(t >= 1, F4{} + 1.0f, y));
+}
+
+template <F4 (*AtLanes)(F4), float (*At)(float)>
+void manyInLanes(const float* t, float* out, size_t n) {
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        F4 v;
+        std::memcpy(&v, t + i, sizeof v);
+        v = AtLanes(v);
+        std::memcpy(out + i, &v, sizeof v);
+    }
+    for (; i < n; ++i) out[i] = At(t[i]);
+}
+
 struct Entry {
     Ease curve;
     std::string_view name;
@@ -169,9 +208,9 @@ constexpr std::array<Entry, 33> kCurves{{
     {Ease::InQuint, "ease-in-quint", inQuint, many<inQuint>},
     {Ease::OutQuint, "ease-out-quint", out<inQuint>, many<out<inQuint>>},
     {Ease::InOutQuint, "ease-in-out-quint", inOutOf<inQuint>, many<inOutOf<inQuint>>},
-    {Ease::InExpo, "ease-in-expo", inExpo, many<inExpo>},
-    {Ease::OutExpo, "ease-out-expo", outExpo, many<outExpo>},
-    {Ease::InOutExpo, "ease-in-out-expo", inOutExpo, many<inOutExpo>},
+    {Ease::InExpo, "ease-in-expo", inExpo, manyInLanes<inExpoLanes, inExpo>},
+    {Ease::OutExpo, "ease-out-expo", outExpo, manyInLanes<outExpoLanes, outExpo>},
+    {Ease::InOutExpo, "ease-in-out-expo", inOutExpo, manyInLanes<inOutExpoLanes, inOutExpo>},
     {Ease::InCirc, "ease-in-circ", inCirc, many<inCirc>},
     {Ease::OutCirc, "ease-out-circ", out<inCirc>, many<out<inCirc>>},
     {Ease::InOutCirc, "ease-in-out-circ", inOutOf<inCirc>, many<inOutOf<inCirc>>},
