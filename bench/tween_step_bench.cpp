@@ -6,8 +6,12 @@
 //    both have. Ours eases one value and interpolates the three coordinates; "Tweeny" does the
 //    same work (one eased value, the same interpolation, the same write); "Tweeny3" eases the three
 //    coordinates as three values of one tween (three curve calls).
-// Each step goes through one function that is never inlined (stepOurs, stepTweeny, stepTweeny3),
-// so callgrind can count the instructions of the steps alone (bench/tween_instructions.sh);
+//  - EaseMany, EaseOne /<curve>: 65,536 progress values spread over 0..1 in order, eased into an
+//    array by the curve's many-form, and by its one-value form called through its pointer in a
+//    loop: what easing a run of tweens at once gains before the step uses it.
+// Each step goes through one function that is never inlined (stepOurs, stepTweeny, stepTweeny3,
+// easeRowMany, easeRowOne), so callgrind can count the instructions of the steps alone
+// (bench/tween_instructions.sh);
 // BIKEWORKS_BENCH_ITERATIONS=N fixes the iterations of every benchmark for that.
 //
 //   build/bench/tween_step_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
@@ -226,6 +230,66 @@ void BM_Tweeny3(benchmark::State& state, Curve curve) {
     if (tweens.front().progress() <= 0.0f) state.SkipWithError("did not run");
     countPerTween(state, kTweens);
 }
+
+[[gnu::noinline]] void easeRowMany(EaseMany many, const std::vector<float>& t,
+                                   std::vector<float>& out) {
+    many(t.data(), out.data(), t.size());
+}
+
+[[gnu::noinline]] void easeRowOne(EaseFunction one, const std::vector<float>& t,
+                                  std::vector<float>& out) {
+    for (size_t i = 0; i < t.size(); ++i) out[i] = one(t[i]);
+}
+
+std::vector<float> progressValues() {
+    std::vector<float> t(kManyTweens);
+    for (size_t i = 0; i < t.size(); ++i)
+        t[i] = static_cast<float>(i) / static_cast<float>(kManyTweens - 1);
+    return t;
+}
+
+template <bool kMany>
+void easeRow(benchmark::State& state, Ease curve) {
+    const std::vector<float> t = progressValues();
+    std::vector<float> out(t.size());
+    for (auto _ : state) {
+        if (kMany)
+            easeRowMany(easeManyFunction(curve), t, out);
+        else
+            easeRowOne(easeFunction(curve), t, out);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    if (out.back() != ease(curve, 1.0f)) state.SkipWithError("did not run");
+    countPerTween(state, kManyTweens);
+}
+
+void BM_EaseMany(benchmark::State& state, Ease curve) {
+    easeRow<true>(state, curve);
+}
+
+void BM_EaseOne(benchmark::State& state, Ease curve) {
+    easeRow<false>(state, curve);
+}
+
+#define EASE_ROWS(ours)                              \
+    BENCHMARK_CAPTURE(BM_EaseMany, ours, Ease::ours) \
+        ->Name("EaseMany/" #ours)                    \
+        ->Unit(benchmark::kMicrosecond)              \
+        ->Apply(configure);                          \
+    BENCHMARK_CAPTURE(BM_EaseOne, ours, Ease::ours)  \
+        ->Name("EaseOne/" #ours)                     \
+        ->Unit(benchmark::kMicrosecond)              \
+        ->Apply(configure)
+
+EASE_ROWS(Linear);
+EASE_ROWS(InSine);
+EASE_ROWS(OutSine);
+EASE_ROWS(InOutSine);
+EASE_ROWS(OutExpo);
+EASE_ROWS(InElastic);
+EASE_ROWS(OutElastic);
+EASE_ROWS(InOutElastic);
 
 #define CURVE(ours, theirs)                                                         \
     BENCHMARK_TEMPLATE(BM_Steps64k, Ease::ours, Space::Local)                       \

@@ -1,7 +1,8 @@
 // Checks the engine's sine and cosine against the reference they must match bit for bit, and each
 // quicker way to the same floats (the sines of half and quarter turns, the curves that use them)
 // against the formula it stands for, over every one of the 2^32 float bit patterns, on as many
-// threads as asked.
+// threads as asked. The "many" checks ease the floats many at a time by a curve's many-form, in
+// consecutive blocks and again each beside unrelated inputs, against the curve one at a time.
 //
 //   trig_check [--threads N] [--part I/N] [--only TEXT]
 //
@@ -50,6 +51,7 @@ struct Check {
     const char* function;
     float (*got)(float);
     float (*want)(float);
+    bw::Ease many = bw::Ease::Linear;  // with a "many" name: got eased many at a time
 };
 
 const Check kChecks[] = {
@@ -71,6 +73,12 @@ const Check kChecks[] = {
      [](float t) { return 1.0f - inElastic(1 - t); }},
     {"ease-in-out-elastic", [](float t) { return bw::ease(bw::Ease::InOutElastic, t); },
      inOutElastic},
+    {"many ease-in-sine", nullptr, nullptr, bw::Ease::InSine},
+    {"many ease-out-sine", nullptr, nullptr, bw::Ease::OutSine},
+    {"many ease-in-out-sine", nullptr, nullptr, bw::Ease::InOutSine},
+    {"many ease-in-elastic", nullptr, nullptr, bw::Ease::InElastic},
+    {"many ease-out-elastic", nullptr, nullptr, bw::Ease::OutElastic},
+    {"many ease-in-out-elastic", nullptr, nullptr, bw::Ease::InOutElastic},
 };
 constexpr size_t kCheckCount = sizeof kChecks / sizeof kChecks[0];
 
@@ -84,22 +92,65 @@ bool same(float a, float b) {
     return bitsAs<uint32_t>(a) == bitsAs<uint32_t>(b) || (a != a && b != b);
 }
 
+bool isMany(const Check& c) {
+    return c.got == nullptr;
+}
+
+void note(uint32_t input, float got, float want, const Check& c, uint64_t& bad,
+          std::vector<Mismatch>& found) {
+    if (same(got, want)) return;
+    ++bad;
+    if (found.size() < 8)
+        found.push_back({input, bitsAs<uint32_t>(got), bitsAs<uint32_t>(want), c.function});
+}
+
+// The floats from..from + n eased by the many-form, first in a row, then two in every four beside
+// 0.3 and NaN (which the one-value curve gives alone), against the curve one at a time.
+constexpr size_t kBlock = 4096;
+void checkManyBlock(uint64_t from, size_t n, const Check& c, uint64_t& bad,
+                    std::vector<Mismatch>& found) {
+    bw::EaseFunction one = bw::easeFunction(c.many);
+    bw::EaseMany many = bw::easeManyFunction(c.many);
+    static thread_local float t[2 * kBlock], out[2 * kBlock], want[kBlock];
+    for (size_t j = 0; j < n; ++j) t[j] = bitsAs<float>(static_cast<uint32_t>(from + j));
+    many(t, out, n);
+    for (size_t j = 0; j < n; ++j) {
+        want[j] = one(t[j]);
+        note(static_cast<uint32_t>(from + j), out[j], want[j], c, bad, found);
+    }
+    size_t mixed = 0;
+    for (size_t j = 0; j < n; j += 2) {
+        t[mixed++] = bitsAs<float>(static_cast<uint32_t>(from + j));
+        t[mixed++] = 0.3f;
+        t[mixed++] = bitsAs<float>(static_cast<uint32_t>(from + std::min(j + 1, n - 1)));
+        t[mixed++] = std::nanf("");
+    }
+    many(t, out, mixed);
+    float atOther = one(0.3f);
+    for (size_t j = 0; j < n; j += 2) {
+        uint32_t input = static_cast<uint32_t>(from + j);
+        note(input, out[2 * j], want[j], c, bad, found);
+        note(input, out[2 * j + 1], atOther, c, bad, found);
+        if (j + 1 < n) note(input + 1, out[2 * j + 2], want[j + 1], c, bad, found);
+    }
+}
+
 // Adds the floats that differ in [from, to) to bad, by function.
 void checkRange(uint64_t from, uint64_t to, const bool (&run)[kCheckCount],
                 std::vector<Mismatch>& found, std::atomic<uint64_t> (&bad)[kCheckCount]) {
     uint64_t here[kCheckCount] = {};
     for (uint64_t i = from; i < to; ++i) {
         float x = bitsAs<float>(static_cast<uint32_t>(i));
-        for (size_t f = 0; f < kCheckCount; ++f) {
-            if (!run[f]) continue;
-            float got = kChecks[f].got(x), want = kChecks[f].want(x);
-            if (same(got, want)) continue;
-            ++here[f];
-            if (found.size() < 8)
-                found.push_back({static_cast<uint32_t>(i), bitsAs<uint32_t>(got),
-                                 bitsAs<uint32_t>(want), kChecks[f].function});
-        }
+        for (size_t f = 0; f < kCheckCount; ++f)
+            if (run[f] && !isMany(kChecks[f]))
+                note(static_cast<uint32_t>(i), kChecks[f].got(x), kChecks[f].want(x), kChecks[f],
+                     here[f], found);
     }
+    for (size_t f = 0; f < kCheckCount; ++f)
+        if (run[f] && isMany(kChecks[f]))
+            for (uint64_t i = from; i < to; i += kBlock)
+                checkManyBlock(i, static_cast<size_t>(std::min<uint64_t>(kBlock, to - i)),
+                               kChecks[f], here[f], found);
     for (size_t f = 0; f < kCheckCount; ++f) bad[f] += here[f];
 }
 
