@@ -249,7 +249,7 @@ std::vector<float> progressValues() {
 }
 
 template <bool kMany>
-void easeRow(benchmark::State& state, Ease curve) {
+void easeValues(benchmark::State& state, Ease curve) {
     const std::vector<float> t = progressValues();
     std::vector<float> out(t.size());
     for (auto _ : state) {
@@ -265,11 +265,11 @@ void easeRow(benchmark::State& state, Ease curve) {
 }
 
 void BM_EaseMany(benchmark::State& state, Ease curve) {
-    easeRow<true>(state, curve);
+    easeValues<true>(state, curve);
 }
 
 void BM_EaseOne(benchmark::State& state, Ease curve) {
-    easeRow<false>(state, curve);
+    easeValues<false>(state, curve);
 }
 
 #define EASE_ROWS(ours)                              \

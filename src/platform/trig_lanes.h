@@ -85,8 +85,8 @@ inline Floats sineNear(Floats radians, Floats turns, unsigned quarters, Ints& re
     // The table by quarter turn, as selects: the sine's series and a = r on the even quarter
     // turns, the cosine's and a = 1 on the odd ones, negated on the last two.
     Longs odd = wide(-(q & 1)), back = wide(-((q >> 1) & 1));
-    Doubles one = reinterpret_cast<Doubles>(reinterpret_cast<Longs>(Doubles{} + 1.0) |
-                                            (back & INT64_MIN));
+    Doubles one =
+        reinterpret_cast<Doubles>(reinterpret_cast<Longs>(Doubles{} + 1.0) | (back & INT64_MIN));
     Doubles timesRest = select(odd, Doubles{}, one), plusOne = select(odd, one, Doubles{});
     const double(&s)[5] = kSineTerms;
     const double(&c)[5] = kCosineTerms;
