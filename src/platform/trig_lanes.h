@@ -16,8 +16,12 @@
 
 // Vectors of four doubles pass in two registers without AVX: g++ warns that an AVX build would
 // pass them otherwise. Everything here is inline and compiled one way in the whole build. (g++
-// gives the warning at the end of the file that includes this, so it stays off there.)
-#if defined(__GNUC__) && !defined(__clang__)
+// gives the warning at the end of the file that includes this, so there it stays off.)
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wunknown-warning-option"
+#pragma clang diagnostic ignored "-Wpsabi"
+#elif defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
@@ -110,3 +114,7 @@ inline Floats sineNear(Floats radians, Floats turns, unsigned quarters, Ints& re
 }
 
 }  // namespace bw::trig::lanes
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
