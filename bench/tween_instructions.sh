@@ -1,6 +1,7 @@
 #!/bin/sh
-# Instructions per tween step of each row of tween_step_bench, counted by callgrind inside the
-# step functions alone (setting up is not counted), which repeats exactly on a busy machine.
+# Instructions per tween step (per eased value on the EaseMany and EaseOne rows) of each row of
+# tween_step_bench, counted by callgrind inside the step functions alone (setting up is not
+# counted), which repeats exactly on a busy machine.
 #
 #   bench/tween_instructions.sh [BENCH_BINARY] [FILTER]
 #   (default build/bench/tween_step_bench, every row; FILTER is an extended regex of row names)
@@ -21,8 +22,7 @@ count() {
     esac
     out="$work/$(echo "$name" | tr / _).out"
     if ! BIKEWORKS_BENCH_ITERATIONS=$iterations valgrind --tool=callgrind --callgrind-out-file="$out" \
-        --toggle-collect='*stepOurs*' --toggle-collect='*stepTweeny*' \
-        --toggle-collect='*easeAll*' \
+        --toggle-collect='*stepOurs*' --toggle-collect='*stepTweeny*' --toggle-collect='*easeRow*' \
         "$bin" --benchmark_filter="^$name(/|\$)" >"$out.log" 2>&1; then
         printf '%-28s failed:\n' "$name"
         cat "$out.log"

@@ -2,15 +2,16 @@
 // the full work.
 //  - Steps64k/<curve>/<space>: 65,536 position tweens, each on a part in a group of ten under a
 //    turned and scaled board, written in local space or in world space (through the parents).
-//  - EaseMany/<curve>, EaseOne/<curve>: 65,536 progress values eased into an array by the curve's
-//    many-form, and by its one-value form called through its pointer, one call a value.
 //  - Ours, Tweeny, Tweeny3 /<curve>: 1,000 position tweens beside Debian's tweeny on the curves
 //    both have. Ours eases one value and interpolates the three coordinates; "Tweeny" does the
 //    same work (one eased value, the same interpolation, the same write); "Tweeny3" eases the three
 //    coordinates as three values of one tween (three curve calls).
+//  - EaseMany, EaseOne /<curve>: 65,536 progress values spread over 0..1 in order, eased into an
+//    array by the curve's many-form, and by its one-value form called through its pointer in a
+//    loop: what easing a run of tweens at once gains before the step uses it.
 // Each step goes through one function that is never inlined (stepOurs, stepTweeny, stepTweeny3,
-// easeAllMany, easeAllOne),
-// so callgrind can count the instructions of the steps alone (bench/tween_instructions.sh);
+// easeRowMany, easeRowOne), so callgrind can count the instructions of the steps alone
+// (bench/tween_instructions.sh);
 // BIKEWORKS_BENCH_ITERATIONS=N fixes the iterations of every benchmark for that.
 //
 //   build/bench/tween_step_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
@@ -230,59 +231,66 @@ void BM_Tweeny3(benchmark::State& state, Curve curve) {
     countPerTween(state, kTweens);
 }
 
-// The expo curves over many values at once against one at a time.
-std::vector<float> progressValues() {
-    std::vector<float> t(kManyTweens);
-    for (size_t i = 0; i < t.size(); ++i) t[i] = static_cast<float>(i) / (kManyTweens - 1);
-    return t;
-}
-
-[[gnu::noinline]] void easeAllMany(EaseMany many, const std::vector<float>& t,
+[[gnu::noinline]] void easeRowMany(EaseMany many, const std::vector<float>& t,
                                    std::vector<float>& out) {
     many(t.data(), out.data(), t.size());
 }
 
-[[gnu::noinline]] void easeAllOne(EaseFunction one, const std::vector<float>& t,
+[[gnu::noinline]] void easeRowOne(EaseFunction one, const std::vector<float>& t,
                                   std::vector<float>& out) {
     for (size_t i = 0; i < t.size(); ++i) out[i] = one(t[i]);
 }
 
-template <Ease Curve>
-void BM_EaseMany(benchmark::State& state) {
-    std::vector<float> t = progressValues(), out(t.size());
-    EaseMany many = easeManyFunction(Curve);
+std::vector<float> progressValues() {
+    std::vector<float> t(kManyTweens);
+    for (size_t i = 0; i < t.size(); ++i)
+        t[i] = static_cast<float>(i) / static_cast<float>(kManyTweens - 1);
+    return t;
+}
+
+template <bool kMany>
+void easeValues(benchmark::State& state, Ease curve) {
+    const std::vector<float> t = progressValues();
+    std::vector<float> out(t.size());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(many);
-        easeAllMany(many, t, out);
+        if (kMany)
+            easeRowMany(easeManyFunction(curve), t, out);
+        else
+            easeRowOne(easeFunction(curve), t, out);
+        benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
+    if (out.back() != ease(curve, 1.0f)) state.SkipWithError("did not run");
     countPerTween(state, kManyTweens);
 }
 
-template <Ease Curve>
-void BM_EaseOne(benchmark::State& state) {
-    std::vector<float> t = progressValues(), out(t.size());
-    EaseFunction one = easeFunction(Curve);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(one);
-        easeAllOne(one, t, out);
-        benchmark::ClobberMemory();
-    }
-    countPerTween(state, kManyTweens);
+void BM_EaseMany(benchmark::State& state, Ease curve) {
+    easeValues<true>(state, curve);
 }
 
-#define EASE_MANY_AND_ONE(ours)                 \
-    BENCHMARK_TEMPLATE(BM_EaseMany, Ease::ours) \
-        ->Name("EaseMany/" #ours)               \
-        ->Unit(benchmark::kMicrosecond)         \
-        ->Apply(configure);                     \
-    BENCHMARK_TEMPLATE(BM_EaseOne, Ease::ours)  \
-        ->Name("EaseOne/" #ours)                \
-        ->Unit(benchmark::kMicrosecond)         \
+void BM_EaseOne(benchmark::State& state, Ease curve) {
+    easeValues<false>(state, curve);
+}
+
+#define EASE_ROWS(ours)                              \
+    BENCHMARK_CAPTURE(BM_EaseMany, ours, Ease::ours) \
+        ->Name("EaseMany/" #ours)                    \
+        ->Unit(benchmark::kMicrosecond)              \
+        ->Apply(configure);                          \
+    BENCHMARK_CAPTURE(BM_EaseOne, ours, Ease::ours)  \
+        ->Name("EaseOne/" #ours)                     \
+        ->Unit(benchmark::kMicrosecond)              \
         ->Apply(configure)
 
-EASE_MANY_AND_ONE(OutExpo);
-EASE_MANY_AND_ONE(InOutExpo);
+EASE_ROWS(Linear);
+EASE_ROWS(InSine);
+EASE_ROWS(OutSine);
+EASE_ROWS(InOutSine);
+EASE_ROWS(OutExpo);
+EASE_ROWS(InOutExpo);
+EASE_ROWS(InElastic);
+EASE_ROWS(OutElastic);
+EASE_ROWS(InOutElastic);
 
 #define CURVE(ours, theirs)                                                         \
     BENCHMARK_TEMPLATE(BM_Steps64k, Ease::ours, Space::Local)                       \

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # tools/trig_check in the web build's arithmetic: compiled by emscripten as the game is, run
 # under node over all 2^32 floats in BIKEWORKS_JOBS processes (default 5), one slice each.
-#
-#   tools/trig-check-web.sh [--only TEXT]   (the arguments go to each trig_check)
+# Arguments go to every process: `tools/trig-check-web.sh --only many` runs only those checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Emscripten's JavaScript optimiser finds Debian's acorn here.

@@ -102,6 +102,16 @@ const Check kChecks[] = {
     {"ease-out-expo many", nullptr, bw::easeFunction(bw::Ease::OutExpo), manyOf(bw::Ease::OutExpo)},
     {"ease-in-out-expo many", nullptr, bw::easeFunction(bw::Ease::InOutExpo),
      manyOf(bw::Ease::InOutExpo)},
+    {"ease-in-sine many", nullptr, bw::easeFunction(bw::Ease::InSine), manyOf(bw::Ease::InSine)},
+    {"ease-out-sine many", nullptr, bw::easeFunction(bw::Ease::OutSine), manyOf(bw::Ease::OutSine)},
+    {"ease-in-out-sine many", nullptr, bw::easeFunction(bw::Ease::InOutSine),
+     manyOf(bw::Ease::InOutSine)},
+    {"ease-in-elastic many", nullptr, bw::easeFunction(bw::Ease::InElastic),
+     manyOf(bw::Ease::InElastic)},
+    {"ease-out-elastic many", nullptr, bw::easeFunction(bw::Ease::OutElastic),
+     manyOf(bw::Ease::OutElastic)},
+    {"ease-in-out-elastic many", nullptr, bw::easeFunction(bw::Ease::InOutElastic),
+     manyOf(bw::Ease::InOutElastic)},
 };
 constexpr size_t kCheckCount = sizeof kChecks / sizeof kChecks[0];
 

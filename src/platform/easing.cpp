@@ -7,10 +7,13 @@
 #include "platform/exp2_lanes.h"
 #include "platform/math.h"
 #include "platform/trig.h"
+#include "platform/trig_lanes.h"
 
 namespace bw {
 
 namespace {
+
+namespace lanes = trig::lanes;
 
 float outBounce(float t) {
     constexpr float n = 7.5625f, d = 2.75f;
@@ -146,41 +149,96 @@ void many(const float* t, float* out, size_t n) {
     for (size_t i = 0; i < n; ++i) out[i] = At(t[i]);
 }
 
-// The expo curves four values at a time, lane by lane the float of the curve on one: each
-// branch is a select. A lane on a branch without 2^x works it out all the same and drops it (far
-// out of 0..1 that takes the slow way: progress is not there).
-F4 pick(I4 where, F4 yes, F4 no) {
-    return reinterpret_cast<F4>((where & reinterpret_cast<I4>(yes)) |
-                                (~where & reinterpret_cast<I4>(no)));
-}
-
-F4 inExpoLanes(F4 t) {
-    return pick(t <= 0, F4{}, exp2Lanes(10.0f * t - 10.0f));
-}
-
-F4 outExpoLanes(F4 t) {
-    return pick(t >= 1, F4{} + 1.0f, 1.0f - exp2Lanes(-10.0f * t));
-}
-
-F4 inOutExpoLanes(F4 t) {
-    // As inOut(inExpo, t): below one half the in curve at 2t, above it mirrored; between 0 and 1
-    // both take the in curve above 0, so its own branch drops out.
-    I4 low = t < 0.5f;
-    F4 e = exp2Lanes(10.0f * pick(low, 2.0f * t, 2.0f - 2.0f * t) - 10.0f);
-    F4 y = pick(low, e * 0.5f, 1.0f - e * 0.5f);
-    return pick(t <= 0, F4{}, pick(t >= 1, F4{} + 1.0f, y));
-}
-
-template <F4 (*AtLanes)(F4), float (*At)(float)>
+// The same over lanes: Lanes gives the curve in every lane of a vector and marks the lanes it
+// cannot answer, which the one-value curve then gives one by one (rare: the halfway test, inputs
+// far out of 0..1, NaN). A tail shorter than a vector goes one by one.
+template <float (*At)(float), lanes::Floats (*Lanes)(lanes::Floats, lanes::Ints&)>
 void manyInLanes(const float* t, float* out, size_t n) {
     size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        F4 v;
-        std::memcpy(&v, t + i, sizeof v);
-        v = AtLanes(v);
-        std::memcpy(out + i, &v, sizeof v);
+    for (; i + lanes::kWidth <= n; i += lanes::kWidth) {
+        lanes::Floats x = lanes::load(t + i);
+        lanes::Ints redo{};
+        lanes::store(out + i, Lanes(x, redo));
+        // From x, not t: out may be t itself.
+        if (lanes::any(redo)) [[unlikely]]
+            for (size_t k = 0; k < lanes::kWidth; ++k)
+                if (redo[k]) out[i + k] = At(x[k]);
     }
     for (; i < n; ++i) out[i] = At(t[i]);
+}
+
+using lanes::Floats;
+using lanes::Ints;
+
+Floats inSineLanes(Floats t, Ints& redo) {
+    redo |= ~lanes::fewTurns(t);
+    return 1.0f - lanes::sineNear(t * kPi / 2, t, 1, redo);
+}
+
+Floats outSineLanes(Floats t, Ints& redo) {
+    redo |= ~lanes::fewTurns(t);
+    return lanes::sineNear(t * kPi / 2, t, 0, redo);
+}
+
+Floats inOutSineLanes(Floats t, Ints& redo) {
+    redo |= ~lanes::fewTurns(t);
+    Floats c = lanes::sineNear<2>(kPi * t, t, 1, redo);
+    return -(c - 1) / 2;
+}
+
+// twoTo in every lane: exp2Lanes gives std::exp2's float in each, so the very float of twoTo.
+Floats twoToLanes(Floats x) {
+    return exp2Lanes(x);
+}
+
+// The expo curves: each branch a select. A lane on a branch without 2^x works it out all the
+// same and drops it; exp2Lanes redoes its own hard lanes, so none is left to the caller.
+Floats inExpoLanes(Floats t, Ints&) {
+    return lanes::select(t <= 0, Floats{}, twoToLanes(10.0f * t - 10.0f));
+}
+
+Floats outExpoLanes(Floats t, Ints&) {
+    return lanes::select(t >= 1, lanes::splat(1), 1.0f - twoToLanes(-10.0f * t));
+}
+
+Floats inOutExpoLanes(Floats t, Ints&) {
+    // As inOut(inExpo, t): below one half the in curve at 2t, above it mirrored; between 0 and 1
+    // both take the in curve above 0, so its own branch drops out.
+    Ints low = t < 0.5f;
+    Floats e = twoToLanes(10.0f * lanes::select(low, 2.0f * t, 2.0f - 2.0f * t) - 10.0f);
+    Floats y = lanes::select(low, e * 0.5f, 1.0f - e * 0.5f);
+    return lanes::select(t <= 0, Floats{}, lanes::select(t >= 1, lanes::splat(1), y));
+}
+
+Floats swingLanes(Floats t, float rate, float offset, float turn, Ints& redo) {
+    constexpr double kQuarters = 2 / 3.14159265358979323846;
+    float perT = static_cast<float>(static_cast<double>(rate) * turn * kQuarters);
+    float atZero = static_cast<float>(static_cast<double>(offset) * turn * kQuarters);
+    return lanes::sineNear((rate * t - offset) * turn, t * perT - atZero, 0, redo);
+}
+
+// The elastic curves' ends, 0 up to t = 0 and 1 from t = 1, as selects; NaN goes one by one.
+Floats elasticEnds(Floats t, Floats v, Ints& redo) {
+    redo |= t != t;
+    return lanes::select(t <= 0, Floats{}, lanes::select(t >= 1, lanes::splat(1), v));
+}
+
+Floats inElasticLanes(Floats t, Ints& redo) {
+    constexpr float c4 = 2 * kPi / 3;
+    Floats v = -twoToLanes(10 * t - 10) * swingLanes(t, 10, 10.75f, c4, redo);
+    return elasticEnds(t, v, redo);
+}
+
+Floats outElasticLanes(Floats t, Ints& redo) {
+    return 1.0f - inElasticLanes(1 - t, redo);
+}
+
+Floats inOutElasticLanes(Floats t, Ints& redo) {
+    constexpr float c5 = 2 * kPi / 4.5f;
+    Ints lower = t < 0.5f;
+    Floats p = twoToLanes(lanes::select(lower, 20 * t - 10, -20 * t + 10)) *
+               swingLanes(t, 20, 11.125f, c5, redo);
+    return elasticEnds(t, lanes::select(lower, -p / 2, p / 2 + 1), redo);
 }
 
 struct Entry {
@@ -193,9 +251,9 @@ struct Entry {
 // In the order of the curves, so a curve's entry is found by its number.
 constexpr std::array<Entry, 33> kCurves{{
     {Ease::Linear, "linear", linear, many<linear>},
-    {Ease::InSine, "ease-in-sine", inSine, many<inSine>},
-    {Ease::OutSine, "ease-out-sine", outSine, many<outSine>},
-    {Ease::InOutSine, "ease-in-out-sine", inOutSine, many<inOutSine>},
+    {Ease::InSine, "ease-in-sine", inSine, manyInLanes<inSine, inSineLanes>},
+    {Ease::OutSine, "ease-out-sine", outSine, manyInLanes<outSine, outSineLanes>},
+    {Ease::InOutSine, "ease-in-out-sine", inOutSine, manyInLanes<inOutSine, inOutSineLanes>},
     {Ease::InQuad, "ease-in-quad", inQuad, many<inQuad>},
     {Ease::OutQuad, "ease-out-quad", out<inQuad>, many<out<inQuad>>},
     {Ease::InOutQuad, "ease-in-out-quad", inOutOf<inQuad>, many<inOutOf<inQuad>>},
@@ -208,18 +266,20 @@ constexpr std::array<Entry, 33> kCurves{{
     {Ease::InQuint, "ease-in-quint", inQuint, many<inQuint>},
     {Ease::OutQuint, "ease-out-quint", out<inQuint>, many<out<inQuint>>},
     {Ease::InOutQuint, "ease-in-out-quint", inOutOf<inQuint>, many<inOutOf<inQuint>>},
-    {Ease::InExpo, "ease-in-expo", inExpo, manyInLanes<inExpoLanes, inExpo>},
-    {Ease::OutExpo, "ease-out-expo", outExpo, manyInLanes<outExpoLanes, outExpo>},
-    {Ease::InOutExpo, "ease-in-out-expo", inOutExpo, manyInLanes<inOutExpoLanes, inOutExpo>},
+    {Ease::InExpo, "ease-in-expo", inExpo, manyInLanes<inExpo, inExpoLanes>},
+    {Ease::OutExpo, "ease-out-expo", outExpo, manyInLanes<outExpo, outExpoLanes>},
+    {Ease::InOutExpo, "ease-in-out-expo", inOutExpo, manyInLanes<inOutExpo, inOutExpoLanes>},
     {Ease::InCirc, "ease-in-circ", inCirc, many<inCirc>},
     {Ease::OutCirc, "ease-out-circ", out<inCirc>, many<out<inCirc>>},
     {Ease::InOutCirc, "ease-in-out-circ", inOutOf<inCirc>, many<inOutOf<inCirc>>},
     {Ease::InBack, "ease-in-back", inBack, many<inBack>},
     {Ease::OutBack, "ease-out-back", out<inBack>, many<out<inBack>>},
     {Ease::InOutBack, "ease-in-out-back", inOutBack, many<inOutBack>},
-    {Ease::InElastic, "ease-in-elastic", inElastic, many<inElastic>},
-    {Ease::OutElastic, "ease-out-elastic", out<inElastic>, many<out<inElastic>>},
-    {Ease::InOutElastic, "ease-in-out-elastic", inOutElastic, many<inOutElastic>},
+    {Ease::InElastic, "ease-in-elastic", inElastic, manyInLanes<inElastic, inElasticLanes>},
+    {Ease::OutElastic, "ease-out-elastic", out<inElastic>,
+     manyInLanes<out<inElastic>, outElasticLanes>},
+    {Ease::InOutElastic, "ease-in-out-elastic", inOutElastic,
+     manyInLanes<inOutElastic, inOutElasticLanes>},
     {Ease::InBounce, "ease-in-bounce", inBounce, many<inBounce>},
     {Ease::OutBounce, "ease-out-bounce", outBounce, many<outBounce>},
     {Ease::InOutBounce, "ease-in-out-bounce", inOutOf<inBounce>, many<inOutOf<inBounce>>},

@@ -48,7 +48,7 @@ float ease(Ease curve, float t);
 using EaseFunction = float (*)(float);
 EaseFunction easeFunction(Ease curve);
 // Eases n values by one curve at once, out[i] = the curve at t[i], the very floats the curve gives
-// one by one: a step of many tweens on one curve eases them together.
+// one by one: a step of many tweens on one curve eases them together. out may be t itself.
 using EaseMany = void (*)(const float* t, float* out, size_t n);
 EaseMany easeManyFunction(Ease curve);
 // "linear", "ease-in-out-sine", "ease-out-bounce", "spring", "punch", ...

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -96,6 +97,12 @@ TEST_P(EasingCurve, EasesManyAsItEasesOne) {
     std::vector<float> t = {0.0f,   -0.0f,    1.0f,      0.5f, 0.25f,       0.75f,
                             1e-30f, 1e-45f,   -0.5f,     1.5f, 2.0f,        1e20f,
                             -1e20f, INFINITY, -INFINITY, NAN,  0.49999997f, 0.50000006f};
+    // In-out sine's quick double lies too near a halfway point between two floats at these.
+    for (uint32_t bits : {0x3db58fedu, 0x3f382a76u}) {
+        float x;
+        std::memcpy(&x, &bits, sizeof x);
+        t.push_back(x);
+    }
     for (int i = 0; i <= 997; ++i) t.push_back(static_cast<float>(i) / 997.0f);
     EaseFunction one = easeFunction(c.ease);
     EaseMany many = easeManyFunction(c.ease);
@@ -112,6 +119,14 @@ TEST_P(EasingCurve, EasesManyAsItEasesOne) {
             }
             EXPECT_EQ(out[n], 7.0f) << "wrote past the end";
         }
+    }
+    std::vector<float> inPlace = t;
+    many(inPlace.data(), inPlace.data(), inPlace.size());
+    for (size_t i = 0; i < t.size(); ++i) {
+        float want = one(t[i]);
+        EXPECT_TRUE(std::memcmp(&inPlace[i], &want, sizeof want) == 0 ||
+                    (std::isnan(inPlace[i]) && std::isnan(want)))
+            << easeName(c.ease) << " in place at " << t[i];
     }
 }
 
