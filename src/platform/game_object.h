@@ -29,7 +29,9 @@ T* componentAs(Component* c) {
         return dynamic_cast<T*>(c);
 }
 
-class GameObject {
+// From a 32-byte boundary, so that what a move reads and writes (the front, to worldKept_) lies
+// on one cache line.
+class alignas(32) GameObject {
   public:
     GameObject(Scene& scene, std::string name);
     ~GameObject();
@@ -159,11 +161,11 @@ class GameObject {
     // does; the parent outlives it (destroying an object destroys its children).
     mutable const Mat4* parentInverse_ = nullptr;
     Vec3 localPosition_{};
-    Vec3 localEuler_{};
-    Vec3 localScale_{1, 1, 1};
     mutable bool worldKept_ = false;
     mutable bool inverseKept_ = false;  // only while the world matrix is kept
     mutable bool invertible_ = false;
+    Vec3 localEuler_{};
+    Vec3 localScale_{1, 1, 1};
     mutable Mat4 inverseWorld_;
     mutable Mat4 world_;
     Scene* scene_;
