@@ -58,7 +58,7 @@ float libraryExp2(float x) {
 // exp2Lanes as a curve over many values (the checks give it whole fours).
 void exp2Many(const float* x, float* out, size_t n) {
     for (size_t i = 0; i + 4 <= n; i += 4) {
-        bw::F4 v;
+        bw::lanes::Floats v;
         std::memcpy(&v, x + i, sizeof v);
         v = bw::exp2Lanes(v);
         std::memcpy(out + i, &v, sizeof v);

@@ -55,8 +55,8 @@ TEST(PowerOfTwo, IsTheLibrarysFloatAtTheEdgesAndWhereRoundingIsClose) {
     }
 }
 
-F4 inLanes(const float (&x)[4]) {
-    F4 v;
+lanes::Floats inLanes(const float (&x)[4]) {
+    lanes::Floats v;
     std::memcpy(&v, x, sizeof v);
     return exp2Lanes(v);
 }
@@ -69,7 +69,7 @@ TEST(PowerOfTwo, FourAtATimeIsTheLibrarysFloatInEveryLane) {
         for (int lane = 0; lane < 4; ++lane) {
             float in[4];
             for (int l = 0, o = 0; l < 4; ++l) in[l] = l == lane ? x : others[o++];
-            F4 out = inLanes(in);
+            lanes::Floats out = inLanes(in);
             for (int l = 0; l < 4; ++l)
                 EXPECT_PRED2(same, out[l], std::exp2(in[l]))
                     << std::hexfloat << in[l] << " in lane " << l << " beside " << x;
@@ -80,7 +80,7 @@ TEST(PowerOfTwo, FourAtATimeIsTheLibrarysFloatInEveryLane) {
         float in[4];
         for (int l = 0; l < 4; ++l)
             in[l] = std::bit_cast<float>(static_cast<uint32_t>(bits + l * 4099));
-        F4 out = inLanes(in);
+        lanes::Floats out = inLanes(in);
         for (int l = 0; l < 4; ++l)
             ASSERT_PRED2(same, out[l], std::exp2(in[l])) << std::hexfloat << in[l];
     }
@@ -88,7 +88,7 @@ TEST(PowerOfTwo, FourAtATimeIsTheLibrarysFloatInEveryLane) {
     for (int k = -149; k <= 127; k += 4) {
         float in[4];
         for (int l = 0; l < 4; ++l) in[l] = static_cast<float>(std::min(k + l, 127));
-        F4 out = inLanes(in);
+        lanes::Floats out = inLanes(in);
         for (int l = 0; l < 4; ++l) EXPECT_EQ(out[l], std::ldexp(1.0f, std::min(k + l, 127)));
     }
 }
