@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <cstring>
 
-// Vectors of four doubles pass in two registers without AVX: g++ warns that an AVX build would
-// pass them otherwise. Everything here is inline and compiled one way in the whole build. (g++
-// gives the warning at the end of the file that includes this, so there it stays off.)
+// Vectors of four doubles pass in two registers without AVX: the compilers warn that an AVX build
+// would pass them otherwise. Everything in lanes is inline and compiled one way in the whole build,
+// so the warning stays off for the rest of a file that includes this (g++ gives it at the end of
+// the file, clang wherever a lane function that is not inlined is called).
 #if defined(__clang__)
-#pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wunknown-warning-option"
 #pragma clang diagnostic ignored "-Wpsabi"
 #elif defined(__GNUC__)
@@ -73,7 +73,3 @@ inline Longs wide(Ints mask) {
 }
 
 }  // namespace bw::lanes
-
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
