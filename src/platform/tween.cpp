@@ -260,13 +260,8 @@ TweenService::Turn TweenService::prepare(Step& t, GameObject* o, double dt, size
     return t.dead() ? Turn::Drop : Turn::Keep;  // dead when dropped at its start
 }
 
-namespace {
-
-// Where a started tween is at this frame count: false at its end (a run of Once that has
-// reached it, or Instant), when it ends in this step.
-template <typename Step, typename Run>
-[[gnu::always_inline]] inline bool progressAt(const Step& t, double frames, double dt,
-                                              float& progress) {
+[[gnu::always_inline]] inline bool TweenService::progressAt(const Step& t, double frames, double dt,
+                                                            float& progress) {
     double elapsed = frames * dt - t.delay;
     elapsed = elapsed > 0.0 ? elapsed : 0.0;
     double duration = t.duration;
@@ -284,10 +279,8 @@ template <typename Step, typename Run>
     return true;
 }
 
-}  // namespace
-
 size_t TweenService::easeRun(Step* t, const Step* end, SlotTable<GameObject>::View objects,
-                             double passes, double dt, Batch& batch) {
+                             double dt, Batch& batch) const {
     // Nothing in a run calls back, and each value depends on its own record alone, so the run
     // is eased before any of it is written: the curve's chains of many tweens overlap. Its
     // objects are found here too, so that they are on their way in while the curve runs.
@@ -300,7 +293,7 @@ size_t TweenService::easeRun(Step* t, const Step* end, SlotTable<GameObject>::Vi
         if (s.flags != Started || s.curve != curve) break;
         GameObject* o = objects.get(s.object.id());
         if (!o) break;
-        if (!progressAt<Step, Run>(s, passes - s.base, dt, progress[n])) break;
+        if (!progressAt(s, frames(s), dt, progress[n])) break;
         __builtin_prefetch(o, 1);
         batch.objects[n] = o;
     }
@@ -330,7 +323,7 @@ void TweenService::step(double dt) {
     };
     Batch batch;
     for (Step* t = first; t != end;) {
-        if (size_t n = easeRun(t, end, objects, passes_, dt, batch)) [[likely]] {
+        if (size_t n = easeRun(t, end, objects, dt, batch)) [[likely]] {
             // Written in order: a world move reads its parent, which a tween before it may move.
             // No tween of a run leaves, so the places kept are the run's own when the first is.
             if (kept == t) [[likely]] {
@@ -355,7 +348,7 @@ void TweenService::step(double dt) {
         }
         if (turn == Turn::Move) {
             float progress = 1.0f, value;
-            bool ends = !progressAt<Step, Run>(*t, frames(*t), dt, progress);
+            bool ends = !progressAt(*t, frames(*t), dt, progress);
             t->curve(&progress, &value, 1);
             apply(*t, *o, value);
             if (ends) {

@@ -109,15 +109,18 @@ class TweenService {
     void setRunning(const Step& t, size_t at);
     // The end of steps_[i], its final value applied: its callback, once.
     void finish(size_t i);
+    // Where a started tween is after `frames`: false at its end (a run of Once that has reached
+    // it, or Instant), when it ends in this step.
+    static bool progressAt(const Step& t, double frames, double dt, float& progress);
     // What a run of simply running tweens on one curve from t writes: each one's object and its
-    // eased value at `passes`. How many there are, 0 when t itself is not one.
+    // eased value. How many there are, 0 when t itself is not one.
     static constexpr size_t kBatch = 16;
     struct Batch {
         GameObject* objects[kBatch];
         float eased[kBatch];
     };
-    static size_t easeRun(Step* t, const Step* end, SlotTable<GameObject>::View objects,
-                          double passes, double dt, Batch& batch);
+    size_t easeRun(Step* t, const Step* end, SlotTable<GameObject>::View objects, double dt,
+                   Batch& batch) const;
     static void apply(const Step& t, GameObject& o, float eased);
     static void moveInTheWorld(const Step& t, GameObject& o, float eased);
     static void write(const Step& t, GameObject& o, float eased);
