@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 
 #include "platform/exp2_lanes.h"
 #include "platform/math.h"
@@ -36,13 +35,21 @@ float twoTo(float x) {
     return std::exp2(x);
 }
 
-// The elastic curves' sine, sin((rate * t - offset) * turn) for t within 0..1, its quarter turn
-// read from t beside the angle (the same line in t, in quarter turns).
-inline float swing(float t, float rate, float offset, float turn) {
+// The elastic curves' angle (rate * t - offset) * turn as the same line in t in quarter turns,
+// t * perT - atZero: the quarter turn read from t beside the angle, one way or four at a time.
+struct SwingLine {
+    float perT, atZero;
+};
+inline SwingLine swingLine(float rate, float offset, float turn) {
     constexpr double kQuarters = 2 / 3.14159265358979323846;
-    float perT = static_cast<float>(static_cast<double>(rate) * turn * kQuarters);
-    float atZero = static_cast<float>(static_cast<double>(offset) * turn * kQuarters);
-    return trig::sinNear((rate * t - offset) * turn, t * perT - atZero);
+    return {static_cast<float>(static_cast<double>(rate) * turn * kQuarters),
+            static_cast<float>(static_cast<double>(offset) * turn * kQuarters)};
+}
+
+// The elastic curves' sine, sin((rate * t - offset) * turn) for t within 0..1.
+inline float swing(float t, float rate, float offset, float turn) {
+    SwingLine line = swingLine(rate, offset, turn);
+    return trig::sinNear((rate * t - offset) * turn, t * line.perT - line.atZero);
 }
 
 float inOut(float (*in)(float), float t) {
@@ -211,10 +218,8 @@ Floats inOutExpoLanes(Floats t, Ints&) {
 }
 
 Floats swingLanes(Floats t, float rate, float offset, float turn, Ints& redo) {
-    constexpr double kQuarters = 2 / 3.14159265358979323846;
-    float perT = static_cast<float>(static_cast<double>(rate) * turn * kQuarters);
-    float atZero = static_cast<float>(static_cast<double>(offset) * turn * kQuarters);
-    return lanes::sineNear((rate * t - offset) * turn, t * perT - atZero, 0, redo);
+    SwingLine line = swingLine(rate, offset, turn);
+    return lanes::sineNear((rate * t - offset) * turn, t * line.perT - line.atZero, 0, redo);
 }
 
 // The elastic curves' ends, 0 up to t = 0 and 1 from t = 1, as selects; NaN goes one by one.

@@ -12,17 +12,17 @@
 // go two to a register, under emscripten without SIMD one lane at a time, the same floats.
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/lanes.h"
 #include "platform/power_of_two.h"
+#include "platform/trig.h"
 
 namespace bw {
 
 namespace exp2_lanes_detail {
 
 // Adding it rounds a float under 2^22 to a whole number, which the low bits then hold.
-inline constexpr float kRoundFloat = 0x1.8p23f;
+using trig::detail::kRoundFloat;
 // kSteps is 2^kStepBits.
 inline constexpr int kStepBits = 7;
 static_assert(power::detail::kSteps == 1 << kStepBits);
