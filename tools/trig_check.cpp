@@ -57,12 +57,8 @@ float libraryExp2(float x) {
 
 // exp2Lanes as a curve over many values (the checks give it whole fours).
 void exp2Many(const float* x, float* out, size_t n) {
-    for (size_t i = 0; i + 4 <= n; i += 4) {
-        bw::lanes::Floats v;
-        std::memcpy(&v, x + i, sizeof v);
-        v = bw::exp2Lanes(v);
-        std::memcpy(out + i, &v, sizeof v);
-    }
+    for (size_t i = 0; i + bw::lanes::kWidth <= n; i += bw::lanes::kWidth)
+        bw::lanes::store(out + i, bw::exp2Lanes(bw::lanes::load(x + i)));
 }
 
 // got is the function on one float, or many is on many (and got is unused).
@@ -73,8 +69,9 @@ struct Check {
     bw::EaseMany many = nullptr;
 };
 
-bw::EaseMany manyOf(bw::Ease curve) {
-    return bw::easeManyFunction(curve);
+// A curve's many-form against the curve one value at a time.
+Check manyOf(const char* function, bw::Ease curve) {
+    return {function, nullptr, bw::easeFunction(curve), bw::easeManyFunction(curve)};
 }
 
 const Check kChecks[] = {
@@ -98,20 +95,15 @@ const Check kChecks[] = {
      inOutElastic},
     {"twoTo", bw::power::twoTo, libraryExp2},
     {"exp2Lanes", nullptr, libraryExp2, exp2Many},
-    {"ease-in-expo many", nullptr, bw::easeFunction(bw::Ease::InExpo), manyOf(bw::Ease::InExpo)},
-    {"ease-out-expo many", nullptr, bw::easeFunction(bw::Ease::OutExpo), manyOf(bw::Ease::OutExpo)},
-    {"ease-in-out-expo many", nullptr, bw::easeFunction(bw::Ease::InOutExpo),
-     manyOf(bw::Ease::InOutExpo)},
-    {"ease-in-sine many", nullptr, bw::easeFunction(bw::Ease::InSine), manyOf(bw::Ease::InSine)},
-    {"ease-out-sine many", nullptr, bw::easeFunction(bw::Ease::OutSine), manyOf(bw::Ease::OutSine)},
-    {"ease-in-out-sine many", nullptr, bw::easeFunction(bw::Ease::InOutSine),
-     manyOf(bw::Ease::InOutSine)},
-    {"ease-in-elastic many", nullptr, bw::easeFunction(bw::Ease::InElastic),
-     manyOf(bw::Ease::InElastic)},
-    {"ease-out-elastic many", nullptr, bw::easeFunction(bw::Ease::OutElastic),
-     manyOf(bw::Ease::OutElastic)},
-    {"ease-in-out-elastic many", nullptr, bw::easeFunction(bw::Ease::InOutElastic),
-     manyOf(bw::Ease::InOutElastic)},
+    manyOf("ease-in-expo many", bw::Ease::InExpo),
+    manyOf("ease-out-expo many", bw::Ease::OutExpo),
+    manyOf("ease-in-out-expo many", bw::Ease::InOutExpo),
+    manyOf("ease-in-sine many", bw::Ease::InSine),
+    manyOf("ease-out-sine many", bw::Ease::OutSine),
+    manyOf("ease-in-out-sine many", bw::Ease::InOutSine),
+    manyOf("ease-in-elastic many", bw::Ease::InElastic),
+    manyOf("ease-out-elastic many", bw::Ease::OutElastic),
+    manyOf("ease-in-out-elastic many", bw::Ease::InOutElastic),
 };
 constexpr size_t kCheckCount = sizeof kChecks / sizeof kChecks[0];
 
